@@ -1,0 +1,59 @@
+# Two entry points for a fresh Debian machine: `make run` and `make test`.
+# Both install what is missing, configure and build; nothing is downloaded but Debian packages.
+
+PACKAGES := cmake g++ make pkg-config python3 clang-format \
+            libgtest-dev libgmock-dev libbenchmark-dev \
+            libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev \
+            libsqlite3-dev libcurl4-openssl-dev libyaml-cpp-dev \
+            fonts-dejavu-core libfontconfig-dev
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+JOBS       ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+WERROR     ?= OFF
+SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test deps configure build sanitize bench format format-check clean
+
+run: build
+	./$(BUILD)/app/gunsim $(ARGS)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# Installs only what is missing; `apt-get update` runs only then.
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing: $$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y -qq $$missing; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DGUNSIM_WERROR=$(WERROR) >/dev/null
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# Tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_SANITIZE=ON -DGUNSIM_WERROR=$(WERROR) -DGUNSIM_BENCH=OFF >/dev/null
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
+
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.h')
+
+format:
+	clang-format -i $(FORMAT_FILES)
+
+format-check: deps
+	clang-format --dry-run --Werror $(FORMAT_FILES)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

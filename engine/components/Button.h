@@ -1,0 +1,36 @@
+// Button: a press, a release and a click on its object's collider call public handlers of a
+// behaviour by name (messages to the target object, by default its own). It may carry a keyboard
+// shortcut, pressed and released with the key.
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace gunsim {
+
+class Button final : public Behaviour {
+ public:
+  Ref<Object> target;   // receives the messages; empty: this object
+  std::string press;    // message on press
+  std::string release;  // message on release (wherever the pointer is)
+  std::string click;    // message on release over the button
+  std::string key;      // keyboard shortcut, e.g. "space", "r", "left"
+  bool interactable = true;
+
+  void onPointerDown() override { pressButton(); }
+  void onPointerUp() override { releaseButton(); }
+  void onPointerClick() override { send(click); }
+
+  // What a shortcut key does.
+  void pressButton();
+  void releaseButton();
+  bool held() const { return held_; }
+
+ private:
+  void send(const std::string& message);
+  bool held_ = false;
+};
+
+}  // namespace gunsim

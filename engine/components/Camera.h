@@ -1,0 +1,49 @@
+// Camera: orthographic or perspective. It looks along its object's +z with +y up; the matrices
+// follow the usual view-space convention (looking down −z). The projection and world-to-camera
+// matrices can be set for a frame and reset to the computed ones.
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace gunsim {
+
+class Camera final : public Component {
+ public:
+  bool orthographic = true;
+  float orthographicSize = 5;  // half the view's height, world units
+  float fieldOfView = 60;      // vertical, degrees
+  float nearClip = 0.3f;
+  float farClip = 1000;
+  float depth = 0;             // cameras draw in order of depth
+  Color background = {0.1f, 0.1f, 0.12f, 1};
+  bool clearBackground = true;
+  bool invertCulling = false;
+
+  float aspect() const;
+  Mat4 projectionMatrix() const;
+  void setProjectionMatrix(const Mat4& m) { projection_ = m; }
+  void resetProjectionMatrix() { projection_.reset(); }
+  Mat4 computedProjection() const;
+  Mat4 worldToCameraMatrix() const;
+  void setWorldToCameraMatrix(const Mat4& m) { view_ = m; }
+  void resetWorldToCameraMatrix() { view_.reset(); }
+  Mat4 computedWorldToCamera() const;
+
+  // Screen points are pixels from the bottom-left; z is the distance in front of the camera.
+  Vec3 worldToScreenPoint(Vec3 world) const;
+  Vec3 screenToWorldPoint(Vec3 screen) const;
+  Ray screenPointToRay(Vec2 screen) const;
+
+ protected:
+  void attached() override;
+  void detached() override;
+
+ private:
+  std::optional<Mat4> projection_;
+  std::optional<Mat4> view_;
+};
+
+}  // namespace gunsim

@@ -1,0 +1,88 @@
+// Asset templates and scenes as the engine keeps them: trees of object descriptions whose
+// components are named by class and set field by field. The content loader fills this from
+// content/; tests build specs in code.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Texture.h"
+#include "engine/core/Value.h"
+
+namespace gunsim {
+
+struct ComponentSpec {
+  std::string className;
+  std::vector<std::pair<std::string, Value>> fields;
+  int line = 0;
+};
+
+struct ObjectSpec {
+  std::string name;
+  std::string tag = "Untagged";
+  bool active = true;
+  Vec3 position{};
+  Vec3 rotation{};  // Euler degrees
+  Vec3 scale{1, 1, 1};
+  std::vector<ComponentSpec> components;
+  std::vector<ObjectSpec> children;
+  int line = 0;
+
+  // Builders for code-made specs.
+  ObjectSpec& with(ComponentSpec c) {
+    components.push_back(std::move(c));
+    return *this;
+  }
+  ObjectSpec& child(ObjectSpec c) {
+    children.push_back(std::move(c));
+    return *this;
+  }
+};
+
+struct SceneSpec {
+  std::string name;
+  int buildIndex = -1;
+  std::vector<ObjectSpec> roots;
+  std::string file;
+};
+
+// Where sprites and sounds named by content come from.
+class AssetSource {
+ public:
+  virtual ~AssetSource() = default;
+  // Both throw ContentError when the asset cannot be had.
+  virtual std::shared_ptr<Sprite> sprite(const Value& v) = 0;
+  virtual std::shared_ptr<AudioClip> audioClip(const Value& v) = 0;
+};
+
+class Assets {
+ public:
+  void addTemplate(std::string name, ObjectSpec root, std::string file = {});
+  void addScene(SceneSpec scene);
+  const ObjectSpec* findTemplate(const std::string& name) const;
+  // The file a template came from, for messages.
+  std::string templateFile(const std::string& name) const;
+  const SceneSpec* findScene(const std::string& name) const;
+  const SceneSpec* findScene(int buildIndex) const;
+  std::vector<std::string> templateNames() const;
+  std::vector<const SceneSpec*> scenes() const;
+
+  void setSource(std::shared_ptr<AssetSource> source) { source_ = std::move(source); }
+  AssetSource* source() const { return source_.get(); }
+
+ private:
+  struct Entry {
+    ObjectSpec root;
+    std::string file;
+  };
+  std::map<std::string, Entry> templates_;
+  std::vector<SceneSpec> scenes_;
+  std::shared_ptr<AssetSource> source_;
+};
+
+}  // namespace gunsim

@@ -1,0 +1,172 @@
+// Building objects from specs: templates (instantiate) and scenes (replaceScene). A tree is
+// built detached, its fields set (so references may point anywhere in it), and only then
+// attached, which runs onCreate and onEnable across the whole new hierarchy.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/content/Assets.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace gunsim {
+
+namespace {
+
+struct PendingFields {
+  Component* component;
+  const ComponentSpec* spec;
+};
+
+// Resolves paths against the roots of what is being built: a template has one root and its
+// paths start below it; a scene's paths start with one of its roots' names.
+class TreeContext final : public FieldContext {
+ public:
+  TreeContext(std::vector<Object*> roots, bool pathsBelowRoot, AssetSource* source)
+      : roots_(std::move(roots)), belowRoot_(pathsBelowRoot), source_(source) {}
+
+  Object* object(const Value& v) override {
+    if (v.isNull()) return nullptr;
+    const std::string& path = v.asString();
+    Object* found = nullptr;
+    if (belowRoot_) {
+      found = roots_.front()->findPath(path);
+    } else {
+      size_t slash = path.find('/');
+      std::string first = path.substr(0, slash);
+      for (Object* r : roots_)
+        if (r->name() == first) {
+          found = slash == std::string::npos ? r : r->findPath(path.substr(slash + 1));
+          break;
+        }
+    }
+    if (!found) throw ContentError("no object at path \"" + path + "\"", v.line());
+    return found;
+  }
+
+  Component* component(const Value& v, const std::string& className) override {
+    Object* o = object(v);
+    if (!o) return nullptr;
+    Component* c = o->getByClass(className);
+    if (!c) throw ContentError("object \"" + v.asString() + "\" has no " + className, v.line());
+    return c;
+  }
+
+  std::shared_ptr<Sprite> sprite(const Value& v) override {
+    if (!source_) throw ContentError("no art source to load " + v.asString(), v.line());
+    return source_->sprite(v);
+  }
+  std::shared_ptr<AudioClip> audioClip(const Value& v) override {
+    if (!source_) throw ContentError("no sound source to load " + v.asString(), v.line());
+    return source_->audioClip(v);
+  }
+
+ private:
+  std::vector<Object*> roots_;
+  bool belowRoot_;
+  AssetSource* source_;
+};
+
+}  // namespace
+
+struct SpecBuilder {
+  static std::unique_ptr<Object> build(World& world, const ObjectSpec& spec, std::vector<PendingFields>& pending);
+  static void markInstance(Object& o) { o.instanceRoot_ = true; }
+};
+
+std::unique_ptr<Object> SpecBuilder::build(World& world, const ObjectSpec& spec,
+                                           std::vector<PendingFields>& pending) {
+  auto o = std::make_unique<Object>(world, spec.name);
+  o->setTag(spec.tag);
+  o->setActive(spec.active);
+  o->transform().setLocalPosition(spec.position);
+  o->transform().setLocalEulerAngles(spec.rotation);
+  o->transform().setLocalScale(spec.scale);
+  for (const ComponentSpec& cs : spec.components) {
+    const ClassInfo* info = Registry::find(cs.className);
+    if (!info || !info->create) throw ContentError("unknown component class " + cs.className, cs.line);
+    Component& c = o->addComponent(info->create(), *info);
+    pending.push_back({&c, &cs});
+  }
+  for (const ObjectSpec& child : spec.children) o->adopt(build(world, child, pending));
+  return o;
+}
+
+namespace {
+
+void applyFields(const std::vector<PendingFields>& pending, FieldContext& ctx) {
+  for (const PendingFields& p : pending)
+    for (const auto& [name, value] : p.spec->fields) {
+      const FieldBinding* f = p.component->classInfo().field(name);
+      if (!f) throw ContentError("unknown field " + name + " for " + p.spec->className, value.line());
+      f->assign(*p.component, value, ctx);
+    }
+}
+
+}  // namespace
+
+Object& World::instantiate(const std::string& templateName, Object* parent, bool keepWorld) {
+  const ObjectSpec* spec = assets_->findTemplate(templateName);
+  if (!spec) throw GameError("Instantiate: no template named \"" + templateName + "\"");
+  try {
+    std::vector<PendingFields> pending;
+    std::unique_ptr<Object> tree = SpecBuilder::build(*this, *spec, pending);
+    tree->setName(templateName + "(Clone)");
+    SpecBuilder::markInstance(*tree);
+    TreeContext ctx({tree.get()}, true, assets_->source());
+    applyFields(pending, ctx);
+    if (tracing()) emit({EventKind::Spawn, tree->name(), {}, 0, {}});
+    return attach(std::move(tree), parent, keepWorld);
+  } catch (const ContentError& e) {
+    std::string file = assets_->templateFile(templateName);
+    throw GameError((file.empty() ? templateName : file) + ":" + std::to_string(e.line()) + ": " + e.what());
+  }
+}
+
+Object& World::instantiate(const std::string& templateName, Vec3 position, Quat rotation, Object* parent) {
+  Object& o = instantiate(templateName, parent, false);
+  o.transform().setPosition(position);
+  o.transform().setRotation(rotation);
+  return o;
+}
+
+Object& World::instantiate(const ObjectSpec& spec, Object* parent, bool keepWorld) {
+  std::vector<PendingFields> pending;
+  std::unique_ptr<Object> tree;
+  try {
+    tree = SpecBuilder::build(*this, spec, pending);
+    TreeContext ctx({tree.get()}, true, assets_->source());
+    applyFields(pending, ctx);
+  } catch (const ContentError& e) {
+    throw GameError(spec.name + ":" + std::to_string(e.line()) + ": " + e.what());
+  }
+  return attach(std::move(tree), parent, keepWorld);
+}
+
+void World::replaceScene(const std::string& name) {
+  const SceneSpec* scene = assets_->findScene(name);
+  if (!scene) return;
+  while (!roots_.empty()) destroyNow(*roots_.back());
+  pressed_ = nullptr;
+
+  std::vector<PendingFields> pending;
+  std::vector<std::unique_ptr<Object>> trees;
+  try {
+    for (const ObjectSpec& r : scene->roots) trees.push_back(SpecBuilder::build(*this, r, pending));
+    std::vector<Object*> roots;
+    for (auto& t : trees) roots.push_back(t.get());
+    TreeContext ctx(roots, false, assets_->source());
+    applyFields(pending, ctx);
+  } catch (const ContentError& e) {
+    Log::error(scene->file + ":" + std::to_string(e.line()) + ": " + e.what());
+    return;
+  }
+  sceneName_ = scene->name;
+  sceneIndex_ = scene->buildIndex;
+  time_.sceneStartTime = time_.time;
+  if (tracing()) emit({EventKind::Scene, scene->name, {}, 0, {}});
+  for (auto& t : trees) attach(std::move(t), nullptr, false);
+}
+
+}  // namespace gunsim

@@ -1,0 +1,253 @@
+// The registry of component classes. Each class registers once, beside its definition:
+//
+//   GUNSIM_REGISTER(Control) {
+//     c.field("BulletNum", &Control::BulletNum);
+//     c.message("OkidacGui", &Control::OkidacGui);
+//     c.routine("pukniWait", &Control::pukniWait);
+//     c.statik("brojmetkova", &Control::brojmetkova);
+//     c.order(10);
+//   }
+//
+// Fields are set by content by name; messages and routines are found by name; statics are
+// readable by name ("Control.brojmetkova") and reset to their class-load values between tests.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/ClassInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Error.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Texture.h"
+#include "engine/core/Value.h"
+
+namespace gunsim {
+
+class Registry {
+ public:
+  static void add(ClassInfo& info);
+  static const ClassInfo* find(const std::string& className);
+  static std::vector<const ClassInfo*> classes();
+  // Every registered static back to its class-load value.
+  static void resetStatics();
+  // "Class.field" of a registered static.
+  static std::optional<Value> readStatic(const std::string& fullName);
+  static std::vector<const StaticBinding*> statics();
+};
+
+// ---- Field conversions ---------------------------------------------------------------------------
+
+template <class T, class = void>
+struct FieldTraits;  // no conversion for this type: a compile error names it
+
+template <>
+struct FieldTraits<bool> {
+  static constexpr const char* type = "bool";
+  static void assign(bool& f, const Value& v, FieldContext&) { f = v.asBool(); }
+  static Value read(bool f) { return Value::boolean(f); }
+};
+template <>
+struct FieldTraits<int> {
+  static constexpr const char* type = "int";
+  static void assign(int& f, const Value& v, FieldContext&) { f = v.asInt(); }
+  static Value read(int f) { return Value::number(f); }
+};
+template <>
+struct FieldTraits<long> {
+  static constexpr const char* type = "int";
+  static void assign(long& f, const Value& v, FieldContext&) { f = static_cast<long>(v.asNumber()); }
+  static Value read(long f) { return Value::number(static_cast<double>(f)); }
+};
+template <>
+struct FieldTraits<float> {
+  static constexpr const char* type = "float";
+  static void assign(float& f, const Value& v, FieldContext&) { f = static_cast<float>(v.asNumber()); }
+  static Value read(float f) { return Value::number(f); }
+};
+template <>
+struct FieldTraits<double> {
+  static constexpr const char* type = "float";
+  static void assign(double& f, const Value& v, FieldContext&) { f = v.asNumber(); }
+  static Value read(double f) { return Value::number(f); }
+};
+template <>
+struct FieldTraits<std::string> {
+  static constexpr const char* type = "text";
+  static void assign(std::string& f, const Value& v, FieldContext&) { f = v.asString(); }
+  static Value read(const std::string& f) { return Value::string(f); }
+};
+
+std::vector<float> numbersOf(const Value& v, size_t minCount, size_t maxCount, const char* what);
+
+template <>
+struct FieldTraits<Vec2> {
+  static constexpr const char* type = "[x, y]";
+  static void assign(Vec2& f, const Value& v, FieldContext&) {
+    auto n = numbersOf(v, 2, 2, "[x, y]");
+    f = {n[0], n[1]};
+  }
+};
+template <>
+struct FieldTraits<Vec3> {
+  static constexpr const char* type = "[x, y, z]";
+  static void assign(Vec3& f, const Value& v, FieldContext&) {
+    auto n = numbersOf(v, 3, 3, "[x, y, z]");
+    f = {n[0], n[1], n[2]};
+  }
+};
+
+// A colour is [r, g, b] or [r, g, b, a] in 0..1, or "#rrggbb" / "#rrggbbaa".
+Color colorOf(const Value& v);
+template <>
+struct FieldTraits<Color> {
+  static constexpr const char* type = "colour";
+  static void assign(Color& f, const Value& v, FieldContext&) { f = colorOf(v); }
+};
+
+template <>
+struct FieldTraits<Ref<Object>> {
+  static constexpr const char* type = "object";
+  static void assign(Ref<Object>& f, const Value& v, FieldContext& ctx) { f = ctx.object(v); }
+};
+template <>
+struct FieldTraits<Object*> {
+  static constexpr const char* type = "object";
+  static void assign(Object*& f, const Value& v, FieldContext& ctx) { f = ctx.object(v); }
+};
+
+template <class C>
+struct FieldTraits<Ref<C>, std::enable_if_t<std::is_base_of_v<Component, C>>> {
+  static constexpr const char* type = "component";
+  static void assign(Ref<C>& f, const Value& v, FieldContext& ctx) {
+    f = static_cast<C*>(ctx.component(v, classInfoOf<C>().name));
+  }
+};
+
+template <>
+struct FieldTraits<std::shared_ptr<Sprite>> {
+  static constexpr const char* type = "sprite";
+  static void assign(std::shared_ptr<Sprite>& f, const Value& v, FieldContext& ctx) {
+    f = ctx.sprite(v);
+  }
+};
+template <>
+struct FieldTraits<std::shared_ptr<AudioClip>> {
+  static constexpr const char* type = "sound";
+  static void assign(std::shared_ptr<AudioClip>& f, const Value& v, FieldContext& ctx) {
+    f = ctx.audioClip(v);
+  }
+};
+
+template <class E>
+struct FieldTraits<E, std::enable_if_t<std::is_enum_v<E>>> {
+  static constexpr const char* type = "int";
+  static void assign(E& f, const Value& v, FieldContext&) { f = static_cast<E>(v.asInt()); }
+};
+
+template <class X>
+struct FieldTraits<std::vector<X>> {
+  static constexpr const char* type = "list";
+  static void assign(std::vector<X>& f, const Value& v, FieldContext& ctx) {
+    std::vector<X> out;
+    for (auto& item : v.items()) {
+      X x{};
+      FieldTraits<X>::assign(x, item, ctx);
+      out.push_back(std::move(x));
+    }
+    f = std::move(out);
+  }
+};
+
+template <class X>
+concept ReadableField = requires(const X& x) {
+  { FieldTraits<X>::read(x) } -> std::same_as<Value>;
+};
+
+// ---- The builder that a class's registration block receives ------------------------------------
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  template <class F, class B>
+    requires std::is_base_of_v<B, T>
+  ClassBuilder& field(const char* name, F B::*member) {
+    info_.fields.push_back({name, FieldTraits<F>::type, [member](Component& c, const Value& v, FieldContext& ctx) {
+                              FieldTraits<F>::assign(static_cast<T&>(c).*member, v, ctx);
+                            }});
+    return *this;
+  }
+  // A field with its own conversion: fn(T&, const Value&, FieldContext&), throwing ContentError.
+  template <class Fn>
+  ClassBuilder& custom(const char* name, const char* type, Fn fn) {
+    info_.fields.push_back({name, type, [fn](Component& c, const Value& v, FieldContext& ctx) {
+                              fn(static_cast<T&>(c), v, ctx);
+                            }});
+    return *this;
+  }
+
+  ClassBuilder& message(const char* name, void (T::*method)()) {
+    info_.messages[name] = [method](Component& c, const std::string*) { (static_cast<T&>(c).*method)(); };
+    return *this;
+  }
+  ClassBuilder& message(const char* name, void (T::*method)(const std::string&)) {
+    info_.messages[name] = [method](Component& c, const std::string* arg) {
+      (static_cast<T&>(c).*method)(arg ? *arg : std::string());
+    };
+    return *this;
+  }
+  ClassBuilder& routine(const char* name, Routine (T::*method)()) {
+    info_.routines[name] = [method](Component& c) { return (static_cast<T&>(c).*method)(); };
+    return *this;
+  }
+
+  // A static field, readable as "Class.name"; reset restores the value it has now.
+  template <class F>
+  ClassBuilder& statik(const char* name, F* member) {
+    F initial = *member;
+    StaticBinding b;
+    b.name = info_.name + "." + name;
+    if constexpr (ReadableField<F>)
+      b.read = [member] { return FieldTraits<F>::read(*member); };
+    else
+      b.read = [] { return Value(); };
+    b.reset = [member, initial] { *member = initial; };
+    info_.statics.push_back(std::move(b));
+    return *this;
+  }
+
+  ClassBuilder& order(int executionOrder) {
+    info_.order = executionOrder;
+    return *this;
+  }
+
+ private:
+  ClassInfo& info_;
+};
+
+template <class T>
+bool registerClass(const char* name, void (*body)(ClassBuilder<T>&)) {
+  ClassInfo& info = classInfoOf<T>();
+  info.name = name;
+  info.hooks = hookMaskOf<T>();
+  info.create = [] { return std::make_unique<T>(); };
+  ClassBuilder<T> builder(info);
+  body(builder);
+  Registry::add(info);
+  return true;
+}
+
+}  // namespace gunsim
+
+#define GUNSIM_REGISTER(Class)                                                      \
+  static void gunsimRegister_##Class(::gunsim::ClassBuilder<Class>& c);             \
+  [[maybe_unused]] static const bool gunsimRegistered_##Class =                    \
+      ::gunsim::registerClass<Class>(#Class, &gunsimRegister_##Class);              \
+  static void gunsimRegister_##Class([[maybe_unused]] ::gunsim::ClassBuilder<Class>& c)

@@ -1,0 +1,95 @@
+// What the engine knows of a component class: its name, how to make one, the fields content sets
+// by name, its messages, routines and statics by name, its execution order, and which per-frame
+// hooks it overrides (so that empty hooks cost nothing). Filled by the registry
+// (engine/content/Registry.h); an unregistered class gets an unnamed default.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Value.h"
+#include "engine/routine/Routine.h"
+
+namespace gunsim {
+
+class Component;
+class Object;
+class Behaviour;
+struct Sprite;
+struct AudioClip;
+struct Texture;
+
+// Hooks that a behaviour class overrides.
+enum HookBits : unsigned {
+  kHookUpdate = 1u << 0,
+  kHookAfterUpdate = 1u << 1,
+  kHookOverlay = 1u << 2,
+};
+
+// Resolves what a field value names while a template is instantiated (or checked).
+class FieldContext {
+ public:
+  virtual ~FieldContext() = default;
+  // An object by path inside the template ("" or "." is the template's root). Throws ContentError.
+  virtual Object* object(const Value& path) = 0;
+  // A component of className on the object at path. Throws ContentError.
+  virtual Component* component(const Value& path, const std::string& className) = 0;
+  // Assets named by content. Each throws ContentError when the asset cannot be had.
+  virtual std::shared_ptr<Sprite> sprite(const Value& v) = 0;
+  virtual std::shared_ptr<AudioClip> audioClip(const Value& v) = 0;
+};
+
+struct FieldBinding {
+  std::string name;
+  std::string type;  // for messages and docs: "int", "float", "object", "Animator", "list of int"...
+  // Sets the field from a value; throws ContentError when the value does not fit.
+  std::function<void(Component&, const Value&, FieldContext&)> assign;
+};
+
+struct StaticBinding {
+  std::string name;  // "Control.brojmetkova"
+  std::function<Value()> read;
+  std::function<void()> reset;  // back to the class-load value
+};
+
+using MessageHandler = std::function<void(Component&, const std::string* argument)>;
+using RoutineFactory = std::function<Routine(Component&)>;
+
+struct ClassInfo {
+  std::string name;  // empty for an unregistered class
+  int order = 0;     // per-frame steps run by order, then by creation
+  unsigned hooks = 0;
+  std::function<std::unique_ptr<Component>()> create;
+  std::vector<FieldBinding> fields;
+  std::unordered_map<std::string, MessageHandler> messages;
+  std::unordered_map<std::string, RoutineFactory> routines;
+  std::vector<StaticBinding> statics;
+
+  const FieldBinding* field(std::string_view n) const {
+    for (auto& f : fields)
+      if (f.name == n) return &f;
+    return nullptr;
+  }
+  const MessageHandler* message(const std::string& n) const {
+    auto it = messages.find(n);
+    return it == messages.end() ? nullptr : &it->second;
+  }
+  const RoutineFactory* routine(const std::string& n) const {
+    auto it = routines.find(n);
+    return it == routines.end() ? nullptr : &it->second;
+  }
+};
+
+// The class record for T, registered or not; one per type.
+template <class T>
+ClassInfo& classInfoOf() {
+  static ClassInfo info;
+  return info;
+}
+
+}  // namespace gunsim

@@ -1,0 +1,261 @@
+// The world: the scene's objects, the frame loop, time, input, routines, templates, scenes and
+// the platform's services. One frame, in this fixed order:
+//   1. input is taken (backends wrote it before step());
+//   2. pointer handlers: press, drag, release, click on colliders;
+//   3. start of each behaviour created since the last frame;
+//   4. update of every active behaviour, by class execution order, then creation order;
+//   5. routines whose wait is over (frame, time, condition), then due delayed calls;
+//      then animators, particles and audio advance;
+//   6. afterUpdate;
+//   7. cameras' beforeCull and beforeRender hooks; drawing; the overlay (layout, repaint);
+//   8. routines waiting for the end of the frame;
+//   9. destroyed objects are removed, a requested scene replaces the current one, the clock
+//      advances.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Events.h"
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/Overlay.h"
+#include "engine/routine/Scheduler.h"
+
+namespace gunsim {
+
+class Assets;
+struct ObjectSpec;
+class Camera;
+class Renderer;
+class AudioOutput;
+class HostBridge;
+class GameServices;
+class SettingsStore;
+class Downloads;
+class Files;
+class ImageCodec;
+class UrlOpener;
+class Application;
+
+// The platform as the world sees it. Every pointer is set: a world starts with null or in-memory
+// services and a backend or the harness replaces them.
+struct Services {
+  HostBridge* host = nullptr;
+  GameServices* gameServices = nullptr;
+  SettingsStore* settings = nullptr;
+  Downloads* downloads = nullptr;
+  Files* files = nullptr;
+  ImageCodec* images = nullptr;
+  UrlOpener* urls = nullptr;
+  Application* app = nullptr;
+  Renderer* renderer = nullptr;
+  AudioOutput* audio = nullptr;
+};
+
+// A scene load started in the background; it activates when allowed.
+class SceneLoad : public Pending {
+ public:
+  bool done() const override { return done_; }
+  float progress() const { return done_ ? 1.0f : (ready_ ? 0.9f : 0.0f); }
+  bool allowActivation = false;
+
+ private:
+  friend class World;
+  std::string name_;
+  bool ready_ = false;
+  bool done_ = false;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // ---- Frame ------------------------------------------------------------------------------
+  // Runs one whole frame.
+  void step();
+  const Time& time() const { return time_; }
+  // Takes effect from the next frame.
+  void setTimeScale(float scale) { time_.timeScale = scale; }
+  void setFixedDeltaTime(float seconds) { time_.fixedDeltaTime = seconds; }
+  // The clock that gives each frame its length (the world keeps a fixed 1/60 s one by default).
+  void setClock(Clock& clock) { clock_ = &clock; }
+  Input& input() { return input_; }
+  Scheduler& scheduler() { return scheduler_; }
+  // Screen size in pixels, for cameras, picking and the overlay.
+  Vec2 screenSize() const { return screen_; }
+  void setScreenSize(Vec2 size) { screen_ = size; }
+
+  // ---- Objects ----------------------------------------------------------------------------
+  // A new empty active object, as a root or under parent (local placement zero).
+  Object& createObject(std::string name, Object* parent = nullptr);
+  // The first active object of that exact name, in tree order; empty when there is none.
+  Ref<Object> find(std::string_view name) const;
+  Object* findObject(std::string_view name) const;
+  std::vector<Object*> findAllWithTag(std::string_view tag) const;
+  // Removed with its subtree at the end of this frame (onDisable and onDestroy run then).
+  void destroy(Object& object);
+  size_t rootCount() const { return roots_.size(); }
+  Object& root(size_t i) const { return *roots_[i]; }
+  // Visits every object (active or not) depth-first; stop by returning false.
+  void forEachObject(const std::function<bool(Object&)>& visit) const;
+  // The first live behaviour of a class, by registered name.
+  Component* findComponent(std::string_view className) const;
+  template <class T>
+  T* findBehaviour() const {
+    for (Component* c : list<T>())
+      if (!static_cast<T*>(c)->object().destroyed()) return static_cast<T*>(c);
+    return nullptr;
+  }
+
+  // ---- Templates and scenes ---------------------------------------------------------------
+  Assets& assets() { return *assets_; }
+  void setAssets(std::shared_ptr<Assets> assets);
+  // An instance of the template named name, called name + "(Clone)", under parent (or a root).
+  // keepWorld: the template's placement is taken as world placement. Throws GameError for an
+  // unknown template.
+  Object& instantiate(const std::string& templateName, Object* parent = nullptr, bool keepWorld = false);
+  Object& instantiate(const std::string& templateName, Vec3 position, Quat rotation, Object* parent = nullptr);
+  // An object tree from a spec (named as the spec says).
+  Object& instantiate(const ObjectSpec& spec, Object* parent = nullptr, bool keepWorld = false);
+  // Replaces the current scene at the end of this frame. Unknown names log an error.
+  void loadScene(const std::string& name);
+  void loadScene(int buildIndex);
+  // Prepares a scene; it replaces the current one at the end of the frame in which
+  // allowActivation is true.
+  std::shared_ptr<SceneLoad> loadSceneInBackground(const std::string& name);
+  const std::string& sceneName() const { return sceneName_; }
+  int sceneIndex() const { return sceneIndex_; }
+
+  // ---- Cameras and picking ------------------------------------------------------------------
+  // The enabled camera of the object tagged "MainCamera", else the first enabled camera.
+  Camera* mainCamera() const;
+  // The object whose collider the ray from the main camera through screenPoint hits first.
+  Object* pick(Vec2 screenPoint) const;
+  Object* pressedObject() const { return pressed_.get(); }
+
+  // ---- Services, events -------------------------------------------------------------------
+  Services& services() { return services_; }
+  HostBridge& host() const { return *services_.host; }
+  GameServices& gameServices() const { return *services_.gameServices; }
+  SettingsStore& settings() const { return *services_.settings; }
+  Downloads& downloads() const { return *services_.downloads; }
+  Files& files() const { return *services_.files; }
+  ImageCodec& images() const { return *services_.images; }
+  UrlOpener& urls() const { return *services_.urls; }
+  Application& app() const { return *services_.app; }
+  bool developmentRun() const;
+
+  EventBus& events() { return events_; }
+  bool tracing() const { return events_.listening(); }
+  // Stamps the event with the frame and time and hands it to the listeners.
+  void emit(Event e);
+
+  // ---- Component lists (engine components enlist themselves) ------------------------------
+  template <class T>
+  const std::vector<Component*>& list() const {
+    static const std::vector<Component*> empty;
+    auto it = lists_.find(typeid(T));
+    return it == lists_.end() ? empty : it->second;
+  }
+  template <class T>
+  void enlist(Component* c) {
+    lists_[typeid(T)].push_back(c);
+  }
+  template <class T>
+  void delist(Component* c) {
+    auto& v = lists_[typeid(T)];
+    std::erase(v, c);
+  }
+
+  // The overlay of this frame (what the repaint calls queued).
+  const Overlay& overlay() const { return overlay_; }
+
+  // Runs fn, logging what it throws; the error model's boundary around each call.
+  template <class Fn>
+  static void guarded(Fn&& fn) {
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      reportError(e);
+    }
+  }
+  static void reportError(const std::exception& e);
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend class Behaviour;
+  friend class Scheduler;
+
+  // Lifecycle plumbing used by Object and Component.
+  void behaviourActivated(Behaviour& b);
+  void behaviourDeactivated(Behaviour& b);
+  void componentAdded(Component& c);
+  void adoptRoot(std::unique_ptr<Object> root);
+  std::unique_ptr<Object> releaseRoot(Object& root);
+  Object& attach(std::unique_ptr<Object> tree, Object* parent, bool keepWorld);
+
+  // Frame steps.
+  void dispatchPointer();
+  void runStarts();
+  void runUpdates(unsigned hook);
+  void runDelayedCalls();
+  void advanceComponents();
+  void renderFrame();
+  void removeDestroyed();
+  void finishSceneLoads();
+  void replaceScene(const std::string& name);
+  void destroyNow(Object& object);
+
+  struct DelayedCall {
+    double wake;
+    uint64_t seq;
+    Behaviour* owner;
+    NameId method;
+  };
+
+  Time time_;
+  FixedStepClock defaultClock_;
+  Clock* clock_ = &defaultClock_;
+  Input input_;
+  Scheduler scheduler_;
+  Overlay overlay_;
+  Vec2 screen_{1280, 720};
+  EventBus events_;
+  Services services_;
+  std::shared_ptr<Assets> assets_;
+  std::vector<std::unique_ptr<Object>> roots_;
+  std::unordered_map<std::type_index, std::vector<Component*>> lists_;
+
+  std::vector<Behaviour*> startQueue_;
+  std::vector<Behaviour*> updaters_, afterUpdaters_, overlayers_;  // sorted by (order, seq)
+  bool listsDirty_ = false;
+  std::vector<Object*> destroyQueue_;
+  std::vector<DelayedCall> delayed_;
+  uint64_t nextSeq_ = 1;
+  uint64_t nextDelayedSeq_ = 1;
+  Ref<Object> pressed_;
+  bool pressedThisFrame_ = false;
+
+  std::string sceneName_;
+  int sceneIndex_ = -1;
+  std::string pendingScene_;
+  std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
+
+  struct Defaults;
+  std::unique_ptr<Defaults> defaults_;
+};
+
+}  // namespace gunsim

@@ -1,0 +1,43 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+namespace gunsim {
+
+Touch* Input::findTouch(int id) {
+  for (auto& t : touches_)
+    if (t.id == id && t.phase != TouchPhase::Ended) return &t;
+  return nullptr;
+}
+
+void Input::touchDown(int id, Vec2 position) {
+  if (Touch* t = findTouch(id)) {
+    touchMove(id, position);
+    return;
+  }
+  touches_.push_back({id, position, {}, TouchPhase::Began});
+}
+
+void Input::touchMove(int id, Vec2 position) {
+  Touch* t = findTouch(id);
+  if (!t) return;
+  t->delta = t->delta + (position - t->position);
+  t->position = position;
+  if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+}
+
+void Input::touchUp(int id) {
+  if (Touch* t = findTouch(id)) t->phase = TouchPhase::Ended;
+}
+
+void Input::endFrame() {
+  pointerWasDown_ = pointerDown_;
+  back_ = false;
+  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
+  for (auto& t : touches_) {
+    t.phase = TouchPhase::Stationary;
+    t.delta = {};
+  }
+}
+
+}  // namespace gunsim

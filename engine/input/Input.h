@@ -1,0 +1,60 @@
+// Input state for one frame, written by a backend (or the test harness) before the frame runs.
+// Positions are in pixels with the origin at the bottom-left of the screen.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace gunsim {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+struct Touch {
+  int id = 0;
+  Vec2 position;
+  Vec2 delta;  // since the last frame
+  TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+ public:
+  // ---- What behaviours read ----
+  // The primary pointer: the mouse, or the first touch.
+  bool pointerWentDown() const { return pointerDown_ && !pointerWasDown_; }
+  bool pointerHeld() const { return pointerDown_; }
+  bool pointerWentUp() const { return !pointerDown_ && pointerWasDown_; }
+  Vec2 pointerPosition() const { return pointer_; }
+  const std::vector<Touch>& touches() const { return touches_; }
+  int touchCount() const { return static_cast<int>(touches_.size()); }
+  bool backKeyWentDown() const { return back_; }
+  // Acceleration in g; a phone held flat reads (0, 0, -1).
+  Vec3 acceleration() const { return acceleration_; }
+
+  // ---- What backends write, before the frame ----
+  void setPointer(Vec2 position, bool down) {
+    pointer_ = position;
+    pointerDown_ = down;
+  }
+  void movePointer(Vec2 position) { pointer_ = position; }
+  void setPointerDown(bool down) { pointerDown_ = down; }
+  void touchDown(int id, Vec2 position);
+  void touchMove(int id, Vec2 position);
+  void touchUp(int id);
+  void pressBack() { back_ = true; }
+  void setAcceleration(Vec3 g) { acceleration_ = g; }
+
+  // Called by the frame loop after the frame: edges become levels, ended touches go.
+  void endFrame();
+
+ private:
+  Touch* findTouch(int id);
+  Vec2 pointer_;
+  bool pointerDown_ = false;
+  bool pointerWasDown_ = false;
+  bool back_ = false;
+  Vec3 acceleration_{0, 0, -1};
+  std::vector<Touch> touches_;
+};
+
+}  // namespace gunsim

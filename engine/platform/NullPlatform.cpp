@@ -1,0 +1,26 @@
+#include "engine/platform/NullPlatform.h"
+
+#include "engine/core/Log.h"
+
+namespace gunsim {
+
+std::shared_ptr<Download> NullDownloads::fetchText(const std::string& url) {
+  auto d = std::make_shared<Download>(url);
+  pending_.push_back(d);
+  return d;
+}
+
+void NullDownloads::poll() {
+  for (auto& d : pending_) d->fail("no network in this run");
+  pending_.clear();
+}
+
+void RecordingUrlOpener::open(const std::string& url) {
+  if (!isOpenableUrl(url)) {
+    Log::warning("refused to open " + url);
+    return;
+  }
+  opened.push_back(url);
+}
+
+}  // namespace gunsim

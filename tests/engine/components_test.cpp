@@ -1,0 +1,172 @@
+// [engine] Picking, cameras, animators and audio sources.
+#include <gtest/gtest.h>
+
+#include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/Button.h"
+#include "engine/components/Camera.h"
+#include "engine/components/Collider.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Object.h"
+#include "tests/support/Sim.h"
+
+namespace gunsim {
+namespace {
+
+struct Touchable : Behaviour {
+  std::vector<std::string> got;
+  void onPointerDown() override { got.push_back("down"); }
+  void onPointerDrag() override { got.push_back("drag"); }
+  void onPointerUp() override { got.push_back("up"); }
+  void onPointerClick() override { got.push_back("click"); }
+  void shot() { got.push_back("shot"); }
+  void shotStop() { got.push_back("shotStop"); }
+};
+GUNSIM_REGISTER(Touchable) { c.message("shot", &Touchable::shot).message("shotStop", &Touchable::shotStop); }
+
+class Picking : public ::testing::Test {
+ protected:
+  Picking() {
+    Object& cam = sim.world().createObject("cam");
+    cam.setTag("MainCamera");
+    cam.transform().setLocalPosition({0, 0, -10});
+    camera = &cam.add<Camera>();
+  }
+  Object& box(const std::string& name, Vec3 at, Vec3 size) {
+    Object& o = sim.world().createObject(name);
+    o.transform().setLocalPosition(at);
+    o.add<BoxCollider>().size = size;
+    return o;
+  }
+  Vec2 screenOf(Vec3 p) {
+    Vec3 s = camera->worldToScreenPoint(p);
+    return {s.x, s.y};
+  }
+  Sim sim;
+  Camera* camera;
+};
+
+TEST_F(Picking, ARotatedColliderPicksWhereItIs) {
+  // A long thin bar turned 90°: it now stands upright.
+  Object& bar = box("bar", {0, 0, 0}, {4, 0.2f, 0.2f});
+  bar.transform().setLocalEulerAngles({0, 0, 90});
+  EXPECT_EQ(sim.world().pick(screenOf({0, 1.5f, 0})), &bar);
+  EXPECT_EQ(sim.world().pick(screenOf({1.5f, 0, 0})), nullptr);
+}
+
+TEST_F(Picking, TheNearestOfTwoWinsAndDisabledCollidersAreSkipped) {
+  Object& back = box("back", {0, 0, 5}, {2, 2, 0.1f});
+  Object& front = box("front", {0, 0, 1}, {2, 2, 0.1f});
+  EXPECT_EQ(sim.world().pick(screenOf({0, 0, 0})), &front);
+  front.get<BoxCollider>()->setEnabled(false);
+  EXPECT_EQ(sim.world().pick(screenOf({0, 0, 0})), &back);
+}
+
+TEST_F(Picking, PerspectiveCamerasPickToo) {
+  camera->orthographic = false;
+  Object& far = box("far", {3, 0, 40}, {1, 1, 1});
+  EXPECT_EQ(sim.world().pick(screenOf({3, 0, 40})), &far);
+  EXPECT_EQ(sim.world().pick(screenOf({0, 0, 40})), nullptr);
+}
+
+TEST_F(Picking, PointerHandlersGoToThePressedObject) {
+  Object& b = box("trigger", {0, 0, 0}, {1, 1, 0});
+  auto& t = b.add<Touchable>();
+  sim.press("trigger");
+  sim.frame();  // held
+  sim.release();
+  EXPECT_EQ(t.got, (std::vector<std::string>{"down", "drag", "up", "click"}));
+  t.got.clear();
+  sim.press("trigger");
+  sim.pointerAt({1, 1});  // moved off before letting go: released, not clicked
+  sim.release();
+  EXPECT_EQ(t.got, (std::vector<std::string>{"down", "up"}));
+}
+
+TEST_F(Picking, ButtonsSendTheirBoundMessages) {
+  Object& target = sim.world().createObject("panel");
+  auto& t = target.add<Touchable>();
+  Object& b = box("fireBtn", {0, 0, 0}, {1, 1, 0});
+  auto& button = b.add<Button>();
+  button.target = &target;
+  button.press = "shot";
+  button.release = "shotStop";
+  sim.tap("fireBtn");
+  EXPECT_EQ(t.got, (std::vector<std::string>{"shot", "shotStop"}));
+}
+
+TEST_F(Picking, ProjectionAndViewCanBeSetAndReset) {
+  Mat4 mirrored = camera->computedProjection() * Mat4::scale({-1, 1, 1});
+  camera->setProjectionMatrix(mirrored);
+  Vec2 right = screenOf({2, 0, 0});
+  EXPECT_LT(right.x, 640);
+  camera->resetProjectionMatrix();
+  EXPECT_GT(screenOf({2, 0, 0}).x, 640);
+}
+
+// An animator moving its own object 0 → 10 along x over one second.
+Animator& slideAnimator(Sim& sim) {
+  Object& o = sim.world().createObject("slide");
+  auto& a = o.add<Animator>();
+  auto clip = std::make_shared<AnimClip>();
+  AnimTrack track;
+  track.property = AnimProperty::Position;
+  track.keys = {{0, {0, 0, 0, 0}}, {1, {10, 0, 0, 0}}};
+  clip->tracks.push_back(track);
+  a.addState({"start", clip, {}});
+  return a;
+}
+
+TEST(Animators, SpeedZeroFreezesAndNegativePlaysBackwards) {
+  Sim sim(1, 0.1f);
+  Animator& a = slideAnimator(sim);
+  Transform& t = a.object().transform();
+  a.play("start");
+  sim.frames(5);
+  EXPECT_NEAR(t.localPosition().x, 5, 1e-3);
+  a.setSpeed(0);
+  sim.frames(5);
+  EXPECT_NEAR(t.localPosition().x, 5, 1e-3);
+  a.setSpeed(-1);
+  sim.frames(2);
+  EXPECT_NEAR(t.localPosition().x, 3, 1e-3);
+  sim.frames(10);
+  EXPECT_NEAR(t.localPosition().x, 0, 1e-3) << "clamped at the start";
+  a.play("start");
+  EXPECT_NEAR(t.localPosition().x, 0, 1e-3) << "play starts from the beginning";
+}
+
+TEST(Animators, UnknownStatesWarnAndChangeNothing) {
+  Sim sim;
+  Animator& a = slideAnimator(sim);
+  a.play("start");
+  a.play("nope");
+  EXPECT_EQ(a.currentState(), "start");
+  EXPECT_TRUE(sim.logged("Animator on slide has no state nope", LogLevel::Warning));
+  EXPECT_EQ(sim.statesPlayed("slide"), (std::vector<std::string>{"start"}));
+}
+
+TEST(Audio, IsPlayingFollowsPitchInUnscaledTime) {
+  Sim sim(1, 0.1f);
+  auto clip = std::make_shared<AudioClip>();
+  clip->samples.assign(44100, 0.0f);  // one second
+  Object& o = sim.world().createObject("ShotAudio");
+  auto& fast = o.add<AudioSource>();
+  fast.clip = clip;
+  fast.setPitch(2);
+  auto& slow = o.add<AudioSource>();
+  slow.clip = clip;
+  slow.setPitch(0.5f);
+  sim.world().setTimeScale(0.2f);  // slow motion does not stretch sounds
+  fast.play();
+  slow.play();
+  sim.frames(6);
+  EXPECT_FALSE(fast.isPlaying());
+  EXPECT_TRUE(slow.isPlaying());
+  sim.frames(15);
+  EXPECT_FALSE(slow.isPlaying());
+  EXPECT_EQ(sim.soundsPlayed("ShotAudio"), 2);
+}
+
+}  // namespace
+}  // namespace gunsim

@@ -1,0 +1,161 @@
+#include "tests/support/Sim.h"
+
+#include <cmath>
+#include <random>
+
+#include "engine/components/Camera.h"
+#include "engine/components/Collider.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Random.h"
+
+namespace gunsim {
+
+Sim::Sim(uint64_t seed, float step) : clock_(step) {
+  Registry::resetStatics();
+  Random::seed(seed);
+  std::random_device rd;
+  dataDir_ = std::filesystem::temp_directory_path() / ("gunsim-test-" + std::to_string(rd()) + std::to_string(rd()));
+  std::filesystem::create_directories(dataDir_);
+  sink_ = Log::addSink([this](const LogLine& l) { log_.push_back(l); });
+  world_ = std::make_unique<World>();
+  world_->setClock(clock_);
+  Services& s = world_->services();
+  s.host = &host_;
+  s.gameServices = &services_;
+  s.settings = &store_;
+  s.app = &app_;
+  s.urls = &urls_;
+  world_->events().listen([this](const Event& e) { events_.push_back(e); });
+}
+
+Sim::~Sim() {
+  world_.reset();
+  Log::removeSink(sink_);
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir_, ec);
+}
+
+void Sim::frames(int n) {
+  for (int i = 0; i < n; ++i) world_->step();
+}
+
+void Sim::advance(float seconds) {
+  double until = world_->time().time + seconds;
+  while (world_->time().time < until - 1e-6) world_->step();
+}
+
+Vec2 Sim::screenPointOf(const std::string& name) {
+  Object* o = world_->findObject(name);
+  if (!o) throw GameError("no active object named " + name);
+  Camera* cam = world_->mainCamera();
+  if (!cam) throw GameError("no camera to press " + name + " through");
+  Vec3 centre = o->transform().position();
+  if (auto* c = o->get<BoxCollider>()) centre = o->transform().transformPoint(c->center);
+  Vec3 s = cam->worldToScreenPoint(centre);
+  return {s.x, s.y};
+}
+
+void Sim::press(const std::string& name) {
+  world_->input().setPointer(screenPointOf(name), true);
+  world_->step();
+}
+
+void Sim::release() {
+  world_->input().setPointerDown(false);
+  world_->step();
+}
+
+void Sim::tap(const std::string& name) {
+  press(name);
+  release();
+}
+
+void Sim::drag(const std::string& name, Vec2 by, int steps) {
+  Vec2 from = screenPointOf(name);
+  world_->input().setPointer(from, true);
+  world_->step();
+  for (int i = 1; i <= steps; ++i) {
+    world_->input().movePointer(from + by * (static_cast<float>(i) / steps));
+    world_->step();
+  }
+  release();
+}
+
+void Sim::back() {
+  world_->input().pressBack();
+  world_->step();
+}
+
+bool Sim::logged(const std::string& text, LogLevel level) const {
+  for (auto& l : log_)
+    if (l.text == text && l.level == level) return true;
+  return false;
+}
+
+int Sim::countLogged(const std::string& text) const {
+  int n = 0;
+  for (auto& l : log_)
+    if (l.text == text) ++n;
+  return n;
+}
+
+std::vector<std::string> Sim::errors() const {
+  std::vector<std::string> out;
+  for (auto& l : log_)
+    if (l.level == LogLevel::Error) out.push_back(l.text);
+  return out;
+}
+
+std::vector<Event> Sim::events(EventKind kind) const {
+  std::vector<Event> out;
+  for (auto& e : events_)
+    if (e.kind == kind) out.push_back(e);
+  return out;
+}
+
+std::vector<std::string> Sim::statesPlayed(const std::string& path) const {
+  std::vector<std::string> out;
+  for (auto& e : events_)
+    if (e.kind == EventKind::Anim && e.obj == path) out.push_back(e.text);
+  return out;
+}
+
+int Sim::soundsPlayed(const std::string& objectName) const {
+  int n = 0;
+  for (auto& e : events_)
+    if (e.kind == EventKind::Sound && e.obj == objectName) ++n;
+  return n;
+}
+
+int Sim::particlesEmitted(const std::string& objectName) const {
+  int n = 0;
+  for (auto& e : events_)
+    if (e.kind == EventKind::Emit && e.obj == objectName) n += static_cast<int>(e.value);
+  return n;
+}
+
+std::vector<std::string> Sim::spawned() const {
+  std::vector<std::string> out;
+  for (auto& e : events_)
+    if (e.kind == EventKind::Spawn) out.push_back(e.obj);
+  return out;
+}
+
+std::vector<std::string> Sim::destroyed() const {
+  std::vector<std::string> out;
+  for (auto& e : events_)
+    if (e.kind == EventKind::Destroy) out.push_back(e.obj);
+  return out;
+}
+
+void Sim::clearRecords() {
+  log_.clear();
+  events_.clear();
+  host_.clear();
+}
+
+ComponentSpec component(std::string className, std::vector<std::pair<std::string, Value>> fields) {
+  return ComponentSpec{std::move(className), std::move(fields), 0};
+}
+
+}  // namespace gunsim
