@@ -12,7 +12,9 @@ struct Idle : Behaviour {
   void update() override;
 };
 // Out of line, so the call is a real virtual call.
-[[gnu::noinline]] void Idle::update() { benchmark::ClobberMemory(); }
+[[gnu::noinline]] void Idle::update() {
+  benchmark::ClobberMemory();
+}
 
 struct Sleeper : Behaviour {};
 
@@ -23,7 +25,9 @@ Routine sleepOnceThenLoop(float offset, float period) {
   co_await seconds(offset);
   for (;;) co_await seconds(period);
 }
-Routine nothing() { co_return; }
+Routine nothing() {
+  co_return;
+}
 
 void populate(World& w, int behaviours) {
   for (int i = 0; i < behaviours; ++i) w.createObject("b").add<Idle>();
@@ -47,7 +51,8 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
   const int routines = 10000, perFrame = 10;
   const float period = frame * (routines / perFrame);
   for (int i = 0; i < routines; ++i)
-    owner.startRoutine(sleepOnceThenLoop(frame * static_cast<float>(i / perFrame) + frame * 0.5f, period));
+    owner.startRoutine(
+        sleepOnceThenLoop(frame * static_cast<float>(i / perFrame) + frame * 0.5f, period));
   w.step();
   for (auto _ : state) w.step();
 }

@@ -16,8 +16,12 @@ float AnimClip::length() const {
   return l;
 }
 
-void Animator::attached() { world().enlist<Animator>(this); }
-void Animator::detached() { world().delist<Animator>(this); }
+void Animator::attached() {
+  world().enlist<Animator>(this);
+}
+void Animator::detached() {
+  world().delist<Animator>(this);
+}
 
 void Animator::activeChanged(bool now) {
   if (now && !startedDefault_ && !defaultState.empty()) {
@@ -96,7 +100,8 @@ static void sample(const AnimTrack& track, float t, float out[4]) {
     std::copy(k.back().v, k.back().v + 4, out);
     return;
   }
-  auto hi = std::upper_bound(k.begin(), k.end(), t, [](float x, const Keyframe& f) { return x < f.time; });
+  auto hi = std::upper_bound(k.begin(), k.end(), t,
+                             [](float x, const Keyframe& f) { return x < f.time; });
   auto lo = hi - 1;
   bool stepped = track.property == AnimProperty::Shown || track.property == AnimProperty::Active;
   float span = hi->time - lo->time;
@@ -115,16 +120,24 @@ void Animator::apply() {
     sample(track, time_, v);
     Transform& t = o->transform();
     switch (track.property) {
-      case AnimProperty::Position: t.setLocalPosition({v[0], v[1], v[2]}); break;
-      case AnimProperty::Rotation: t.setLocalEulerAngles({v[0], v[1], v[2]}); break;
-      case AnimProperty::Scale: t.setLocalScale({v[0], v[1], v[2]}); break;
+      case AnimProperty::Position:
+        t.setLocalPosition({v[0], v[1], v[2]});
+        break;
+      case AnimProperty::Rotation:
+        t.setLocalEulerAngles({v[0], v[1], v[2]});
+        break;
+      case AnimProperty::Scale:
+        t.setLocalScale({v[0], v[1], v[2]});
+        break;
       case AnimProperty::Color:
         if (auto* d = o->get<Drawable>()) d->color = {v[0], v[1], v[2], v[3]};
         break;
       case AnimProperty::Shown:
         if (auto* d = o->get<Drawable>()) d->setShown(v[0] > 0.5f);
         break;
-      case AnimProperty::Active: o->setActive(v[0] > 0.5f); break;
+      case AnimProperty::Active:
+        o->setActive(v[0] > 0.5f);
+        break;
     }
   }
 }

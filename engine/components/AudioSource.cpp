@@ -6,7 +6,9 @@
 
 namespace gunsim {
 
-void AudioSource::attached() { world().enlist<AudioSource>(this); }
+void AudioSource::attached() {
+  world().enlist<AudioSource>(this);
+}
 
 void AudioSource::detached() {
   if (auto* out = world().services().audio) out->forget(*this);
@@ -25,7 +27,8 @@ void AudioSource::play() {
   playing_ = clip && clip->length() > 0;
   position_ = 0;
   World& w = world();
-  if (w.tracing()) w.emit({EventKind::Sound, object().name(), clip ? clip->name : std::string(), pitch_, {}});
+  if (w.tracing())
+    w.emit({EventKind::Sound, object().name(), clip ? clip->name : std::string(), pitch_, {}});
   if (playing_)
     if (auto* out = w.services().audio) out->play(*this);
 }

@@ -5,8 +5,12 @@
 
 namespace gunsim {
 
-void Camera::attached() { world().enlist<Camera>(this); }
-void Camera::detached() { world().delist<Camera>(this); }
+void Camera::attached() {
+  world().enlist<Camera>(this);
+}
+void Camera::detached() {
+  world().delist<Camera>(this);
+}
 
 float Camera::aspect() const {
   Vec2 s = world().screenSize();
@@ -16,12 +20,14 @@ float Camera::aspect() const {
 Mat4 Camera::computedProjection() const {
   float a = aspect();
   if (orthographic)
-    return Mat4::orthographic(-orthographicSize * a, orthographicSize * a, -orthographicSize, orthographicSize,
-                              nearClip, farClip);
+    return Mat4::orthographic(-orthographicSize * a, orthographicSize * a, -orthographicSize,
+                              orthographicSize, nearClip, farClip);
   return Mat4::perspective(fieldOfView, a, nearClip, farClip);
 }
 
-Mat4 Camera::projectionMatrix() const { return projection_ ? *projection_ : computedProjection(); }
+Mat4 Camera::projectionMatrix() const {
+  return projection_ ? *projection_ : computedProjection();
+}
 
 Mat4 Camera::computedWorldToCamera() const {
   // The camera looks along its +z; view space looks down −z, hence the flip of z.
@@ -30,7 +36,9 @@ Mat4 Camera::computedWorldToCamera() const {
   return Mat4::scale({1, 1, -1}) * camToWorld.inverse();
 }
 
-Mat4 Camera::worldToCameraMatrix() const { return view_ ? *view_ : computedWorldToCamera(); }
+Mat4 Camera::worldToCameraMatrix() const {
+  return view_ ? *view_ : computedWorldToCamera();
+}
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   Mat4 view = worldToCameraMatrix();

@@ -17,7 +17,7 @@ class Camera final : public Component {
   float fieldOfView = 60;      // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000;
-  float depth = 0;             // cameras draw in order of depth
+  float depth = 0;  // cameras draw in order of depth
   Color background = {0.1f, 0.1f, 0.12f, 1};
   bool clearBackground = true;
   bool invertCulling = false;

@@ -9,8 +9,12 @@
 
 namespace gunsim {
 
-void BoxCollider::attached() { world().enlist<BoxCollider>(this); }
-void BoxCollider::detached() { world().delist<BoxCollider>(this); }
+void BoxCollider::attached() {
+  world().enlist<BoxCollider>(this);
+}
+void BoxCollider::detached() {
+  world().delist<BoxCollider>(this);
+}
 
 std::optional<float> BoxCollider::raycast(const Ray& ray) const {
   // Into the box's local space, where it is axis-aligned; distances back in world units.
@@ -18,8 +22,10 @@ std::optional<float> BoxCollider::raycast(const Ray& ray) const {
   Mat4 toLocal = toWorld.inverse();
   Vec3 o = toLocal.transformPoint(ray.origin);
   Vec3 d = toLocal.transformDirection(ray.direction);
-  float lo[3] = {center.x - std::fabs(size.x) / 2, center.y - std::fabs(size.y) / 2, center.z - std::fabs(size.z) / 2};
-  float hi[3] = {center.x + std::fabs(size.x) / 2, center.y + std::fabs(size.y) / 2, center.z + std::fabs(size.z) / 2};
+  float lo[3] = {center.x - std::fabs(size.x) / 2, center.y - std::fabs(size.y) / 2,
+                 center.z - std::fabs(size.z) / 2};
+  float hi[3] = {center.x + std::fabs(size.x) / 2, center.y + std::fabs(size.y) / 2,
+                 center.z + std::fabs(size.z) / 2};
   float oo[3] = {o.x, o.y, o.z}, dd[3] = {d.x, d.y, d.z};
   float tmin = 0, tmax = std::numeric_limits<float>::infinity();
   for (int i = 0; i < 3; ++i) {

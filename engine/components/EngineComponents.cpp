@@ -21,8 +21,9 @@ AnimProperty propertyOf(const Value& v) {
   if (p == "color") return AnimProperty::Color;
   if (p == "shown") return AnimProperty::Shown;
   if (p == "active") return AnimProperty::Active;
-  throw ContentError("unknown animated property " + p + " (position, rotation, scale, color, shown, active)",
-                     v.line());
+  throw ContentError(
+      "unknown animated property " + p + " (position, rotation, scale, color, shown, active)",
+      v.line());
 }
 
 // states: { name: { loop: bool, next: name, tracks: [ {path, property, keys: [[t, v...]...]} ] } }
@@ -55,7 +56,8 @@ void parseStates(Animator& a, const Value& states, FieldContext&) {
                   track.keys.push_back(f);
                 }
               else
-                throw ContentError("unknown track entry " + tk + " (path, property, keys)", tv.line());
+                throw ContentError("unknown track entry " + tk + " (path, property, keys)",
+                                   tv.line());
             }
             clip->tracks.push_back(std::move(track));
           }
@@ -93,7 +95,8 @@ void audioFields(ClassBuilder<AudioSource>& c) {
   c.custom("pitch", "float", [](AudioSource& a, const Value& v, FieldContext&) {
     a.setPitch(static_cast<float>(v.asNumber()));
   });
-  c.custom("loop", "bool", [](AudioSource& a, const Value& v, FieldContext&) { a.setLoop(v.asBool()); });
+  c.custom("loop", "bool",
+           [](AudioSource& a, const Value& v, FieldContext&) { a.setLoop(v.asBool()); });
 }
 
 void particleFields(ClassBuilder<ParticleEffect>& c) {
@@ -126,7 +129,8 @@ void spriteFields(ClassBuilder<SpriteRenderer>& c) {
 
 void textFields(ClassBuilder<TextLabel>& c) {
   drawableFields(c);
-  c.custom("text", "text", [](TextLabel& t, const Value& v, FieldContext&) { t.setText(v.asString()); });
+  c.custom("text", "text",
+           [](TextLabel& t, const Value& v, FieldContext&) { t.setText(v.asString()); });
   c.field("size", &TextLabel::size).field("bold", &TextLabel::bold);
   c.custom("align", "left, center or right", [](TextLabel& t, const Value& v, FieldContext&) {
     const std::string& a = v.asString();
@@ -156,7 +160,8 @@ void materialFields(ClassBuilder<Material>& c) {
 
 void colliderFields(ClassBuilder<BoxCollider>& c) {
   c.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
-  c.custom("enabled", "bool", [](BoxCollider& b, const Value& v, FieldContext&) { b.setEnabled(v.asBool()); });
+  c.custom("enabled", "bool",
+           [](BoxCollider& b, const Value& v, FieldContext&) { b.setEnabled(v.asBool()); });
 }
 
 void cameraFields(ClassBuilder<Camera>& c) {

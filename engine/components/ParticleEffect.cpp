@@ -14,7 +14,9 @@ void ParticleEffect::attached() {
   rng_ = 0x2545F4914F6CDD1Dull ^ reinterpret_cast<uintptr_t>(this);
 }
 
-void ParticleEffect::detached() { world().delist<ParticleEffect>(this); }
+void ParticleEffect::detached() {
+  world().delist<ParticleEffect>(this);
+}
 
 float ParticleEffect::random01() {
   rng_ ^= rng_ << 13;

@@ -17,7 +17,7 @@ struct Particle {
   Vec3 velocity;
   float age = 0;
   float life = 1;
-  float spin = 0;     // degrees per second
+  float spin = 0;  // degrees per second
   float rotation = 0;
 };
 
@@ -25,18 +25,18 @@ class ParticleEffect final : public Component {
  public:
   // ---- Set by content ----
   std::shared_ptr<Sprite> sprite;
-  float lifetime = 1;          // seconds
-  float lifetimeSpread = 0;    // ± seconds
-  float speed = 1;             // world units per second
+  float lifetime = 1;        // seconds
+  float lifetimeSpread = 0;  // ± seconds
+  float speed = 1;           // world units per second
   float speedSpread = 0;
-  Vec3 direction{0, 1, 0};     // local
-  float spread = 30;           // degrees around direction
-  Vec3 gravity{0, 0, 0};       // world units per second²
-  float startSize = 0.1f;      // world units
+  Vec3 direction{0, 1, 0};  // local
+  float spread = 30;        // degrees around direction
+  Vec3 gravity{0, 0, 0};    // world units per second²
+  float startSize = 0.1f;   // world units
   float endSize = 0.1f;
   Color startColor = Color::white();
   Color endColor = {1, 1, 1, 0};
-  float spinSpread = 0;        // ± degrees per second
+  float spinSpread = 0;  // ± degrees per second
   int maxParticles = 200;
   std::string sortingLayer = "Default";
   int sortingOrder = 0;

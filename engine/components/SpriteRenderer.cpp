@@ -15,7 +15,9 @@ std::map<std::string, int>& layers() {
 }
 }  // namespace
 
-void SortingLayers::define(const std::string& name, int value) { layers()[name] = value; }
+void SortingLayers::define(const std::string& name, int value) {
+  layers()[name] = value;
+}
 
 int SortingLayers::value(const std::string& name) {
   auto it = layers().find(name);
@@ -25,8 +27,12 @@ int SortingLayers::value(const std::string& name) {
   return end && *end == 0 && !name.empty() ? static_cast<int>(v) : 0;
 }
 
-void Drawable::attached() { world().enlist<Drawable>(this); }
-void Drawable::detached() { world().delist<Drawable>(this); }
+void Drawable::attached() {
+  world().enlist<Drawable>(this);
+}
+void Drawable::detached() {
+  world().delist<Drawable>(this);
+}
 
 void TextLabel::setText(const std::string& text) {
   if (text == text_) return;

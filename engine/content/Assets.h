@@ -34,6 +34,11 @@ struct ObjectSpec {
   int line = 0;
 
   // Builders for code-made specs.
+  static ObjectSpec named(std::string name) {
+    ObjectSpec s;
+    s.name = std::move(name);
+    return s;
+  }
   ObjectSpec& with(ComponentSpec c) {
     components.push_back(std::move(c));
     return *this;

@@ -71,7 +71,8 @@ class TreeContext final : public FieldContext {
 }  // namespace
 
 struct SpecBuilder {
-  static std::unique_ptr<Object> build(World& world, const ObjectSpec& spec, std::vector<PendingFields>& pending);
+  static std::unique_ptr<Object> build(World& world, const ObjectSpec& spec,
+                                       std::vector<PendingFields>& pending);
   static void markInstance(Object& o) { o.instanceRoot_ = true; }
 };
 
@@ -85,7 +86,8 @@ std::unique_ptr<Object> SpecBuilder::build(World& world, const ObjectSpec& spec,
   o->transform().setLocalScale(spec.scale);
   for (const ComponentSpec& cs : spec.components) {
     const ClassInfo* info = Registry::find(cs.className);
-    if (!info || !info->create) throw ContentError("unknown component class " + cs.className, cs.line);
+    if (!info || !info->create)
+      throw ContentError("unknown component class " + cs.className, cs.line);
     Component& c = o->addComponent(info->create(), *info);
     pending.push_back({&c, &cs});
   }
@@ -99,7 +101,8 @@ void applyFields(const std::vector<PendingFields>& pending, FieldContext& ctx) {
   for (const PendingFields& p : pending)
     for (const auto& [name, value] : p.spec->fields) {
       const FieldBinding* f = p.component->classInfo().field(name);
-      if (!f) throw ContentError("unknown field " + name + " for " + p.spec->className, value.line());
+      if (!f)
+        throw ContentError("unknown field " + name + " for " + p.spec->className, value.line());
       f->assign(*p.component, value, ctx);
     }
 }
@@ -120,11 +123,13 @@ Object& World::instantiate(const std::string& templateName, Object* parent, bool
     return attach(std::move(tree), parent, keepWorld);
   } catch (const ContentError& e) {
     std::string file = assets_->templateFile(templateName);
-    throw GameError((file.empty() ? templateName : file) + ":" + std::to_string(e.line()) + ": " + e.what());
+    throw GameError((file.empty() ? templateName : file) + ":" + std::to_string(e.line()) + ": " +
+                    e.what());
   }
 }
 
-Object& World::instantiate(const std::string& templateName, Vec3 position, Quat rotation, Object* parent) {
+Object& World::instantiate(const std::string& templateName, Vec3 position, Quat rotation,
+                           Object* parent) {
   Object& o = instantiate(templateName, parent, false);
   o.transform().setPosition(position);
   o.transform().setRotation(rotation);

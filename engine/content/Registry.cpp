@@ -13,7 +13,9 @@ std::map<std::string, ClassInfo*>& table() {
 }
 }  // namespace
 
-void Registry::add(ClassInfo& info) { table()[info.name] = &info; }
+void Registry::add(ClassInfo& info) {
+  table()[info.name] = &info;
+}
 
 const ClassInfo* Registry::find(const std::string& className) {
   auto it = table().find(className);
@@ -58,8 +60,10 @@ Color colorOf(const Value& v) {
   if (v.kind() == Value::Kind::String) {
     const std::string& s = v.asString();
     bool hex = (s.size() == 7 || s.size() == 9) && s[0] == '#';
-    for (size_t i = 1; hex && i < s.size(); ++i) hex = std::isxdigit(static_cast<unsigned char>(s[i]));
-    if (!hex) throw ContentError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + s, v.line());
+    for (size_t i = 1; hex && i < s.size(); ++i)
+      hex = std::isxdigit(static_cast<unsigned char>(s[i]));
+    if (!hex)
+      throw ContentError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + s, v.line());
     auto byte = [&](size_t at) {
       return static_cast<float>(std::strtol(s.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
     };

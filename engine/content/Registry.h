@@ -41,7 +41,8 @@ class Registry {
   static std::vector<const StaticBinding*> statics();
 };
 
-// ---- Field conversions ---------------------------------------------------------------------------
+// ---- Field conversions
+// ---------------------------------------------------------------------------
 
 template <class T, class = void>
 struct FieldTraits;  // no conversion for this type: a compile error names it
@@ -61,13 +62,17 @@ struct FieldTraits<int> {
 template <>
 struct FieldTraits<long> {
   static constexpr const char* type = "int";
-  static void assign(long& f, const Value& v, FieldContext&) { f = static_cast<long>(v.asNumber()); }
+  static void assign(long& f, const Value& v, FieldContext&) {
+    f = static_cast<long>(v.asNumber());
+  }
   static Value read(long f) { return Value::number(static_cast<double>(f)); }
 };
 template <>
 struct FieldTraits<float> {
   static constexpr const char* type = "float";
-  static void assign(float& f, const Value& v, FieldContext&) { f = static_cast<float>(v.asNumber()); }
+  static void assign(float& f, const Value& v, FieldContext&) {
+    f = static_cast<float>(v.asNumber());
+  }
   static Value read(float f) { return Value::number(f); }
 };
 template <>
@@ -177,11 +182,18 @@ class ClassBuilder {
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
   template <class F, class B>
-    requires std::is_base_of_v<B, T>
-  ClassBuilder& field(const char* name, F B::*member) {
-    info_.fields.push_back({name, FieldTraits<F>::type, [member](Component& c, const Value& v, FieldContext& ctx) {
-                              FieldTraits<F>::assign(static_cast<T&>(c).*member, v, ctx);
-                            }});
+  requires std::is_base_of_v<B, T> ClassBuilder& field(const char* name, F B::*member) {
+    FieldBinding b{name, FieldTraits<F>::type,
+                   [member](Component& c, const Value& v, FieldContext& ctx) {
+                     FieldTraits<F>::assign(static_cast<T&>(c).*member, v, ctx);
+                   }};
+    if constexpr (ReadableField<F>)
+      b.read = [member](Component& c) { return FieldTraits<F>::read(static_cast<T&>(c).*member); };
+    if constexpr (std::is_same_v<F, Ref<Object>>)
+      b.object = [member](Component& c) { return (static_cast<T&>(c).*member).get(); };
+    if constexpr (std::is_same_v<F, Object*>)
+      b.object = [member](Component& c) { return static_cast<T&>(c).*member; };
+    info_.fields.push_back(std::move(b));
     return *this;
   }
   // A field with its own conversion: fn(T&, const Value&, FieldContext&), throwing ContentError.
@@ -194,7 +206,9 @@ class ClassBuilder {
   }
 
   ClassBuilder& message(const char* name, void (T::*method)()) {
-    info_.messages[name] = [method](Component& c, const std::string*) { (static_cast<T&>(c).*method)(); };
+    info_.messages[name] = [method](Component& c, const std::string*) {
+      (static_cast<T&>(c).*method)();
+    };
     return *this;
   }
   ClassBuilder& message(const char* name, void (T::*method)(const std::string&)) {
@@ -246,8 +260,8 @@ bool registerClass(const char* name, void (*body)(ClassBuilder<T>&)) {
 
 }  // namespace gunsim
 
-#define GUNSIM_REGISTER(Class)                                                      \
-  static void gunsimRegister_##Class(::gunsim::ClassBuilder<Class>& c);             \
-  [[maybe_unused]] static const bool gunsimRegistered_##Class =                    \
-      ::gunsim::registerClass<Class>(#Class, &gunsimRegister_##Class);              \
+#define GUNSIM_REGISTER(Class)                                          \
+  static void gunsimRegister_##Class(::gunsim::ClassBuilder<Class>& c); \
+  [[maybe_unused]] static const bool gunsimRegistered_##Class =         \
+      ::gunsim::registerClass<Class>(#Class, &gunsimRegister_##Class);  \
   static void gunsimRegister_##Class([[maybe_unused]] ::gunsim::ClassBuilder<Class>& c)

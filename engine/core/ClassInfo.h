@@ -46,9 +46,14 @@ class FieldContext {
 
 struct FieldBinding {
   std::string name;
-  std::string type;  // for messages and docs: "int", "float", "object", "Animator", "list of int"...
+  std::string
+      type;  // for messages and docs: "int", "float", "object", "Animator", "list of int"...
   // Sets the field from a value; throws ContentError when the value does not fit.
   std::function<void(Component&, const Value&, FieldContext&)> assign;
+  // The field's current value, for scripts and traces; empty when the type has no reading.
+  std::function<Value(Component&)> read;
+  // The object a reference field points at (null when unset); empty for other fields.
+  std::function<Object*(Component&)> object;
 };
 
 struct StaticBinding {

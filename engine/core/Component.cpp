@@ -6,7 +6,9 @@
 
 namespace gunsim {
 
-World& Component::world() const { return object_->world(); }
+World& Component::world() const {
+  return object_->world();
+}
 
 void Component::setEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -27,7 +29,8 @@ void Component::setEnabled(bool enabled) {
 
 RoutineId Behaviour::startRoutine(Routine routine, std::string_view name) {
   if (!object().activeInHierarchy()) {
-    Log::error("Coroutine couldn't be started because the game object '" + object().name() + "' is inactive!");
+    Log::error("Coroutine couldn't be started because the game object '" + object().name() +
+               "' is inactive!");
     return {};
   }
   return world().scheduler().start(std::move(routine), this, internName(name));
@@ -42,13 +45,21 @@ RoutineId Behaviour::startRoutine(std::string_view name) {
   return startRoutine((*make)(*this), name);
 }
 
-void Behaviour::stopRoutine(std::string_view name) { world().scheduler().stop(this, internName(name)); }
+void Behaviour::stopRoutine(std::string_view name) {
+  world().scheduler().stop(this, internName(name));
+}
 
-void Behaviour::stopRoutine(RoutineId id) { world().scheduler().stop(id); }
+void Behaviour::stopRoutine(RoutineId id) {
+  world().scheduler().stop(id);
+}
 
-void Behaviour::stopAllRoutines() { world().scheduler().stopAll(this); }
+void Behaviour::stopAllRoutines() {
+  world().scheduler().stopAll(this);
+}
 
-bool Behaviour::isRunning(RoutineId id) const { return world().scheduler().isRunning(id); }
+bool Behaviour::isRunning(RoutineId id) const {
+  return world().scheduler().isRunning(id);
+}
 
 int Behaviour::runningRoutines(std::string_view name) const {
   return world().scheduler().countRunning(this, internName(name));
@@ -63,7 +74,8 @@ void Behaviour::invoke(std::string_view method, float seconds) {
 
 void Behaviour::cancelInvoke(std::string_view method) {
   NameId id = internName(method);
-  std::erase_if(world().delayed_, [&](const World::DelayedCall& d) { return d.owner == this && d.method == id; });
+  std::erase_if(world().delayed_,
+                [&](const World::DelayedCall& d) { return d.owner == this && d.method == id; });
 }
 
 bool Behaviour::isInvoking(std::string_view method) const {

@@ -37,12 +37,18 @@ struct Vec3 {
   }
 };
 
-inline constexpr float dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+inline constexpr float dot(Vec3 a, Vec3 b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 inline constexpr Vec3 cross(Vec3 a, Vec3 b) {
   return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-inline constexpr float lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline constexpr Vec3 lerp(Vec3 a, Vec3 b, float t) {
+  return a + (b - a) * t;
+}
+inline constexpr float lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
 
 struct Vec4 {
   float x = 0, y = 0, z = 0, w = 0;
@@ -116,7 +122,9 @@ struct Ray {
 struct Rect {
   float x = 0, y = 0, width = 0, height = 0;
   friend constexpr bool operator==(Rect, Rect) = default;
-  bool contains(Vec2 p) const { return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height; }
+  bool contains(Vec2 p) const {
+    return p.x >= x && p.x < x + width && p.y >= y && p.y < y + height;
+  }
 };
 
 }  // namespace gunsim

@@ -42,7 +42,8 @@ Vec3 Transform::lossyScale() const {
 
 // ---- Object ---------------------------------------------------------------------------------
 
-Object::Object(World& world, std::string name) : world_(&world), name_(std::move(name)), transform_(*this) {}
+Object::Object(World& world, std::string name)
+    : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() {
   // Children first, then components, so nothing outlives what it points at.
@@ -81,7 +82,8 @@ std::string Object::path() const {
 std::string Object::instancePath() const {
   if (instanceRoot_) return name_;
   std::string out = name_;
-  for (const Object* o = parent_; o && !o->instanceRoot_; o = o->parent_) out = o->name_ + "/" + out;
+  for (const Object* o = parent_; o && !o->instanceRoot_; o = o->parent_)
+    out = o->name_ + "/" + out;
   return out;
 }
 

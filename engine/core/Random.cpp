@@ -40,8 +40,12 @@ int Random::rangeInclusive(int lo, int hi) {
   return static_cast<int>(lo + static_cast<int64_t>(next() % span));
 }
 
-float Random::value() { return static_cast<float>(next() >> 40) / static_cast<float>((1ull << 24) - 1); }
+float Random::value() {
+  return static_cast<float>(next() >> 40) / static_cast<float>((1ull << 24) - 1);
+}
 
-float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float Random::range(float lo, float hi) {
+  return lo + (hi - lo) * value();
+}
 
 }  // namespace gunsim

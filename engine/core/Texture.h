@@ -31,9 +31,9 @@ struct Texture {
 
 struct Sprite {
   std::shared_ptr<Texture> texture;
-  Rect rect;                        // pixels of the texture, origin top-left
-  Vec2 pivot{0.5f, 0.5f};           // 0..1 of the rect, from its lower-left
-  float pixelsPerUnit = 100;        // texture pixels per world unit
+  Rect rect;                  // pixels of the texture, origin top-left
+  Vec2 pivot{0.5f, 0.5f};     // 0..1 of the rect, from its lower-left
+  float pixelsPerUnit = 100;  // texture pixels per world unit
   std::string name;
 
   Vec2 worldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
@@ -55,7 +55,9 @@ struct AudioClip {
   std::string name;
   int sampleRate = 44100;
   std::vector<float> samples;
-  float length() const { return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0; }
+  float length() const {
+    return sampleRate > 0 ? static_cast<float>(samples.size()) / sampleRate : 0;
+  }
 };
 
 }  // namespace gunsim

@@ -5,12 +5,12 @@
 namespace gunsim {
 
 struct Time {
-  double time = 0;           // seconds of scaled game time since the world started
-  double unscaledTime = 0;   // seconds of real (or fixed-step) time since the world started
-  double sceneStartTime = 0; // game time when the current scene was loaded
-  float deltaTime = 0;       // scaled seconds of this frame
+  double time = 0;            // seconds of scaled game time since the world started
+  double unscaledTime = 0;    // seconds of real (or fixed-step) time since the world started
+  double sceneStartTime = 0;  // game time when the current scene was loaded
+  float deltaTime = 0;        // scaled seconds of this frame
   float unscaledDeltaTime = 0;
-  float timeScale = 1;       // 1 normal, 0.2 slow motion, 0 paused
+  float timeScale = 1;           // 1 normal, 0.2 slow motion, 0 paused
   float fixedDeltaTime = 0.02f;  // kept for the behaviours that set it; nothing steps on it
   long frameCount = 0;
 

@@ -56,12 +56,18 @@ Value Value::map(std::vector<std::pair<std::string, Value>> entries, int line) {
 
 std::string Value::describe() const {
   switch (kind_) {
-    case Kind::Null: return "nothing";
-    case Kind::Bool: return "a boolean";
-    case Kind::Number: return "a number";
-    case Kind::String: return "a text";
-    case Kind::List: return "a list";
-    case Kind::Map: return "a map";
+    case Kind::Null:
+      return "nothing";
+    case Kind::Bool:
+      return "a boolean";
+    case Kind::Number:
+      return "a number";
+    case Kind::String:
+      return "a text";
+    case Kind::List:
+      return "a list";
+    case Kind::Map:
+      return "a map";
   }
   return "";
 }
@@ -108,11 +114,21 @@ static std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -128,10 +144,13 @@ static std::string jsonString(const std::string& s) {
 
 std::string Value::toJson() const {
   switch (kind_) {
-    case Kind::Null: return "null";
+    case Kind::Null:
+      return "null";
     case Kind::Bool:
-    case Kind::Number: return text_;
-    case Kind::String: return jsonString(text_);
+    case Kind::Number:
+      return text_;
+    case Kind::String:
+      return jsonString(text_);
     case Kind::List: {
       std::string s = "[";
       for (size_t i = 0; i < items_.size(); ++i) s += (i ? "," : "") + items_[i].toJson();

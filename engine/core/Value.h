@@ -22,12 +22,14 @@ class Value {
   Kind kind() const { return kind_; }
   int line() const { return line_; }
   bool isNull() const { return kind_ == Kind::Null; }
-  bool isScalar() const { return kind_ == Kind::Bool || kind_ == Kind::Number || kind_ == Kind::String; }
+  bool isScalar() const {
+    return kind_ == Kind::Bool || kind_ == Kind::Number || kind_ == Kind::String;
+  }
 
   // Typed reads; each throws ContentError (with this value's line) on the wrong kind.
   bool asBool() const;
   double asNumber() const;
-  int asInt() const;  // a number with no fraction
+  int asInt() const;                    // a number with no fraction
   const std::string& asString() const;  // the text of any scalar
   const std::vector<Value>& items() const;
   const std::vector<std::pair<std::string, Value>>& entries() const;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Camera.h"
 #include "engine/components/Collider.h"
 #include "engine/components/EngineComponents.h"
 #include "engine/components/ParticleEffect.h"
-#include "engine/components/Animator.h"
 #include "engine/content/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/host/RecordingGameServices.h"
@@ -56,11 +56,17 @@ World::~World() {
   while (!roots_.empty()) destroyNow(*roots_.back());
 }
 
-bool World::developmentRun() const { return services_.app->isDevelopmentRun(); }
+bool World::developmentRun() const {
+  return services_.app->isDevelopmentRun();
+}
 
-void World::setAssets(std::shared_ptr<Assets> assets) { assets_ = std::move(assets); }
+void World::setAssets(std::shared_ptr<Assets> assets) {
+  assets_ = std::move(assets);
+}
 
-void World::reportError(const std::exception& e) { Log::error(e.what()); }
+void World::reportError(const std::exception& e) {
+  Log::error(e.what());
+}
 
 void World::emit(Event e) {
   e.frame = time_.frameCount;
@@ -122,7 +128,8 @@ void World::dispatchPointer() {
     forBehaviours(*held, [](Behaviour& b) { b.onPointerDrag(); });
   } else if (input_.pointerWentUp()) {
     forBehaviours(*held, [](Behaviour& b) { b.onPointerUp(); });
-    if (pressed_.get() && pick(at) == held) forBehaviours(*held, [](Behaviour& b) { b.onPointerClick(); });
+    if (pressed_.get() && pick(at) == held)
+      forBehaviours(*held, [](Behaviour& b) { b.onPointerClick(); });
     pressed_ = nullptr;
   }
 }
@@ -177,8 +184,9 @@ void World::runDelayedCalls() {
     due.push_back(d);
     return true;
   });
-  std::sort(due.begin(), due.end(),
-            [](const DelayedCall& a, const DelayedCall& b) { return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq; });
+  std::sort(due.begin(), due.end(), [](const DelayedCall& a, const DelayedCall& b) {
+    return a.wake != b.wake ? a.wake < b.wake : a.seq < b.seq;
+  });
   for (const DelayedCall& d : due) {
     // An earlier call in this batch may have cancelled or destroyed this one's owner.
     if (d.owner->destroyed_) continue;
@@ -192,17 +200,20 @@ void World::runDelayedCalls() {
 
 void World::advanceComponents() {
   for (Component* c : list<Animator>())
-    if (c->activeAndEnabled()) guarded([&] { static_cast<Animator*>(c)->advance(time_.deltaTime); });
+    if (c->activeAndEnabled())
+      guarded([&] { static_cast<Animator*>(c)->advance(time_.deltaTime); });
   for (Component* c : list<ParticleEffect>())
     if (c->activeAndEnabled()) static_cast<ParticleEffect*>(c)->advance(time_.deltaTime);
-  for (Component* c : list<AudioSource>()) static_cast<AudioSource*>(c)->advance(time_.unscaledDeltaTime);
+  for (Component* c : list<AudioSource>())
+    static_cast<AudioSource*>(c)->advance(time_.unscaledDeltaTime);
 }
 
 void World::renderFrame() {
   std::vector<Camera*> cameras;
   for (Component* c : list<Camera>())
     if (c->activeAndEnabled()) cameras.push_back(static_cast<Camera*>(c));
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](Camera* a, Camera* b) { return a->depth < b->depth; });
   for (Camera* cam : cameras) {
     forBehaviours(cam->object(), [cam](Behaviour& b) { b.beforeCull(*cam); });
     forBehaviours(cam->object(), [cam](Behaviour& b) { b.beforeRender(*cam); });
@@ -425,7 +436,8 @@ void World::destroyNow(Object& object) {
   });
   if (tracing() && (object.isInstanceRoot() || !object.parent()))
     emit({EventKind::Destroy, object.name(), {}, 0, {}});
-  std::unique_ptr<Object> owned = object.parent() ? object.parent()->release(object) : releaseRoot(object);
+  std::unique_ptr<Object> owned =
+      object.parent() ? object.parent()->release(object) : releaseRoot(object);
 }
 
 // ---- Scenes -----------------------------------------------------------------------------------

@@ -125,8 +125,10 @@ class World {
   // An instance of the template named name, called name + "(Clone)", under parent (or a root).
   // keepWorld: the template's placement is taken as world placement. Throws GameError for an
   // unknown template.
-  Object& instantiate(const std::string& templateName, Object* parent = nullptr, bool keepWorld = false);
-  Object& instantiate(const std::string& templateName, Vec3 position, Quat rotation, Object* parent = nullptr);
+  Object& instantiate(const std::string& templateName, Object* parent = nullptr,
+                      bool keepWorld = false);
+  Object& instantiate(const std::string& templateName, Vec3 position, Quat rotation,
+                      Object* parent = nullptr);
   // An object tree from a spec (named as the spec says).
   Object& instantiate(const ObjectSpec& spec, Object* parent = nullptr, bool keepWorld = false);
   // Replaces the current scene at the end of this frame. Unknown names log an error.

@@ -22,7 +22,8 @@ class RecordingGameServices final : public GameServices {
   bool signedIn() const override { return signedIn_; }
   std::string playerName() const override { return name; }
   std::shared_ptr<Texture> avatar() const override { return avatarImage; }
-  void reportScore(int64_t score, const std::string& leaderboard, std::function<void(bool)> done) override;
+  void reportScore(int64_t score, const std::string& leaderboard,
+                   std::function<void(bool)> done) override;
   void showLeaderboard(const std::string& leaderboard) override { shown.push_back(leaderboard); }
   void showAllLeaderboards() override { shown.push_back("*"); }
   void signOut() override {

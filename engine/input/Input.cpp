@@ -11,7 +11,7 @@ Touch* Input::findTouch(int id) {
 }
 
 void Input::touchDown(int id, Vec2 position) {
-  if (Touch* t = findTouch(id)) {
+  if (findTouch(id)) {
     touchMove(id, position);
     return;
   }

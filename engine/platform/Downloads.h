@@ -44,7 +44,7 @@ class Download : public Pending {
 struct DownloadLimits {
   float connectSeconds = 10;
   float totalSeconds = 30;
-  float stallSeconds = 10;       // dropped when less than 1 byte/s arrives for this long
+  float stallSeconds = 10;  // dropped when less than 1 byte/s arrives for this long
   size_t maxBytes = 8u << 20;
 };
 

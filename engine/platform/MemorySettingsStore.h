@@ -16,7 +16,9 @@ class MemorySettingsStore final : public SettingsStore {
   std::string getString(const std::string& key, const std::string& fallback = {}) const override;
   bool hasKey(const std::string& key) const override { return values_.count(key) > 0; }
   void setInt(const std::string& key, int value) override { values_[key] = value; }
-  void setString(const std::string& key, const std::string& value) override { values_[key] = value; }
+  void setString(const std::string& key, const std::string& value) override {
+    values_[key] = value;
+  }
   void deleteKey(const std::string& key) override { values_.erase(key); }
   void save() override { ++saves; }
 

@@ -28,7 +28,9 @@ class NullFiles final : public Files {
  public:
   std::string folder() const override { return {}; }
   bool write(const std::string&, const std::vector<uint8_t>&) override { return false; }
-  std::optional<std::vector<uint8_t>> read(const std::string&) const override { return std::nullopt; }
+  std::optional<std::vector<uint8_t>> read(const std::string&) const override {
+    return std::nullopt;
+  }
   bool exists(const std::string&) const override { return false; }
   bool remove(const std::string&) override { return false; }
 };

@@ -8,7 +8,8 @@ void Overlay::begin(OverlayPass pass, float width, float height) {
   height_ = height;
 }
 
-void Overlay::drawTexture(Rect rect, std::shared_ptr<Texture> texture, ScaleMode scale, Color tint) {
+void Overlay::drawTexture(Rect rect, std::shared_ptr<Texture> texture, ScaleMode scale,
+                          Color tint) {
   if (pass_ != OverlayPass::Repaint || !texture) return;
   commands_.push_back({rect, std::move(texture), tint, scale, {}, 0});
 }

@@ -20,8 +20,8 @@ struct OverlayCommand {
   std::shared_ptr<Texture> texture;  // null: a filled rectangle
   Color color = Color::white();
   ScaleMode scale = ScaleMode::StretchToFill;
-  std::string text;                  // a text drawn in rect, when not empty
-  float textSize = 0;                // pixels
+  std::string text;    // a text drawn in rect, when not empty
+  float textSize = 0;  // pixels
 };
 
 class Overlay {
@@ -31,8 +31,8 @@ class Overlay {
   float screenHeight() const { return height_; }
 
   // Queued in the repaint pass only; the layout pass ignores draws.
-  void drawTexture(Rect rect, std::shared_ptr<Texture> texture, ScaleMode scale = ScaleMode::StretchToFill,
-                   Color tint = Color::white());
+  void drawTexture(Rect rect, std::shared_ptr<Texture> texture,
+                   ScaleMode scale = ScaleMode::StretchToFill, Color tint = Color::white());
   void fillRect(Rect rect, Color color);
   void drawText(Rect rect, std::string text, float size, Color color = Color::white());
 

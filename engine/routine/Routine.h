@@ -122,10 +122,18 @@ struct WaitUntil {
   void await_resume() const noexcept {}
 };
 
-inline WaitSeconds seconds(float s) { return {s}; }
-inline WaitNextFrame nextFrame() { return {}; }
-inline WaitEndOfFrame endOfFrame() { return {}; }
-inline WaitUntil until(std::function<bool()> condition) { return {std::move(condition)}; }
+inline WaitSeconds seconds(float s) {
+  return {s};
+}
+inline WaitNextFrame nextFrame() {
+  return {};
+}
+inline WaitEndOfFrame endOfFrame() {
+  return {};
+}
+inline WaitUntil until(std::function<bool()> condition) {
+  return {std::move(condition)};
+}
 template <class Op>
 WaitUntil pending(std::shared_ptr<Op> op) {
   return {[op] { return op->done(); }};

@@ -22,7 +22,9 @@ struct Touchable : Behaviour {
   void shot() { got.push_back("shot"); }
   void shotStop() { got.push_back("shotStop"); }
 };
-GUNSIM_REGISTER(Touchable) { c.message("shot", &Touchable::shot).message("shotStop", &Touchable::shotStop); }
+GUNSIM_REGISTER(Touchable) {
+  c.message("shot", &Touchable::shot).message("shotStop", &Touchable::shotStop);
+}
 
 class Picking : public ::testing::Test {
  protected:

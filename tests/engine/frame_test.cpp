@@ -43,8 +43,12 @@ struct Early : Behaviour {
   void update() override { trail.push_back("early.update"); }
 };
 
-GUNSIM_REGISTER(Late) { c.order(10); }
-GUNSIM_REGISTER(Early) { c.order(-5); }
+GUNSIM_REGISTER(Late) {
+  c.order(10);
+}
+GUNSIM_REGISTER(Early) {
+  c.order(-5);
+}
 
 class FrameTest : public ::testing::Test {
  protected:
@@ -59,11 +63,12 @@ TEST_F(FrameTest, StepsRunInTheFixedOrder) {
   trail.clear();
   sim.frame();
   // The routine starts inside start and waits for the next frame; end-of-frame comes after drawing.
-  EXPECT_EQ(trail, (std::vector<std::string>{"r.start", "r.update", "r.after", "r.layout", "r.repaint"}));
+  EXPECT_EQ(trail,
+            (std::vector<std::string>{"r.start", "r.update", "r.after", "r.layout", "r.repaint"}));
   trail.clear();
   sim.frame();
-  EXPECT_EQ(trail, (std::vector<std::string>{"r.update", "r.frame", "r.after", "r.layout", "r.repaint",
-                                             "r.endOfFrame"}));
+  EXPECT_EQ(trail, (std::vector<std::string>{"r.update", "r.frame", "r.after", "r.layout",
+                                             "r.repaint", "r.endOfFrame"}));
   trail.clear();
   sim.world().destroy(o);
   EXPECT_TRUE(trail.empty()) << "destroy waits for the end of the frame";
@@ -86,7 +91,8 @@ TEST_F(FrameTest, UpdatesRunByClassOrderThenCreationOrder) {
   std::vector<std::string> updates;
   for (auto& t : trail)
     if (t.ends_with(".update")) updates.push_back(t);
-  EXPECT_EQ(updates, (std::vector<std::string>{"early.update", "a.update", "b.update", "late.update"}));
+  EXPECT_EQ(updates,
+            (std::vector<std::string>{"early.update", "a.update", "b.update", "late.update"}));
 }
 
 TEST_F(FrameTest, InactiveObjectsCreateOnlyWhenFirstActivated) {

@@ -50,10 +50,10 @@ TEST_P(WaitRule, ResumesOnTheFirstFrameAtOrPastTheWakeTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, WaitRule,
-                         ::testing::Values(WaitCase{0.212f, 1, 13},      // 13/60 = 0.2167
-                                           WaitCase{0.25f, 1, 15},       // exactly on a frame
-                                           WaitCase{0.212f, 0.2f, 64},   // five times as long
-                                           WaitCase{0.0f, 1, 0},         // due in the frame it began
+                         ::testing::Values(WaitCase{0.212f, 1, 13},     // 13/60 = 0.2167
+                                           WaitCase{0.25f, 1, 15},      // exactly on a frame
+                                           WaitCase{0.212f, 0.2f, 64},  // five times as long
+                                           WaitCase{0.0f, 1, 0},        // due in the frame it began
                                            WaitCase{1.0f, 0.2f, 300}));
 
 TEST(Routines, CodeBeforeTheFirstWaitRunsInsideTheStartCall) {
@@ -145,7 +145,8 @@ TEST(Routines, AnErrorInARoutineEndsItAndIsLogged) {
   w.startRoutine(r());
   sim.frames(3);
   EXPECT_FALSE(after);
-  EXPECT_EQ(sim.errors(), (std::vector<std::string>{"Instantiate: no template named \"NoSuchTemplate\""}));
+  EXPECT_EQ(sim.errors(),
+            (std::vector<std::string>{"Instantiate: no template named \"NoSuchTemplate\""}));
   EXPECT_EQ(w.runningRoutines(), 0);
 }
 
@@ -178,7 +179,9 @@ TEST(DelayedCalls, RunAfterTheirDelayAndCanBeCancelled) {
   EXPECT_EQ(w.resumed, 1);
   w.invoke("missing", 0);
   sim.frame();
-  EXPECT_EQ(sim.errors(), (std::vector<std::string>{"Trying to Invoke method: Waiter.missing couldn't be called."}));
+  EXPECT_EQ(
+      sim.errors(),
+      (std::vector<std::string>{"Trying to Invoke method: Waiter.missing couldn't be called."}));
 }
 
 }  // namespace

@@ -42,21 +42,24 @@ struct Listener : Behaviour {
   int fired = 0;
   void fire() { ++fired; }
 };
-GUNSIM_REGISTER(Listener) { c.message("fire", &Listener::fire); }
+GUNSIM_REGISTER(Listener) {
+  c.message("fire", &Listener::fire);
+}
 
 ObjectSpec gunTemplate() {
-  ObjectSpec slide{.name = "slide"};
+  ObjectSpec slide = ObjectSpec::named("slide");
   slide.with(component("Animator"));
-  ObjectSpec root{.name = "Gun"};
-  root.child(ObjectSpec{.name = "Telo"}
-                 .with(component("Gun", {{"capacity", Value::number(17)},
-                                         {"rate", Value::number(0.15)},
-                                         {"burst", Value::boolean(true)},
-                                         {"label", Value::string("M9")},
-                                         {"slide", Value::string("Telo/slide")},
-                                         {"slideAnimator", Value::string("Telo/slide")},
-                                         {"marks", Value::list({Value::number(1), Value::number(2)})}}))
-                 .child(slide));
+  ObjectSpec root = ObjectSpec::named("Gun");
+  root.child(
+      ObjectSpec::named("Telo")
+          .with(component("Gun", {{"capacity", Value::number(17)},
+                                  {"rate", Value::number(0.15)},
+                                  {"burst", Value::boolean(true)},
+                                  {"label", Value::string("M9")},
+                                  {"slide", Value::string("Telo/slide")},
+                                  {"slideAnimator", Value::string("Telo/slide")},
+                                  {"marks", Value::list({Value::number(1), Value::number(2)})}}))
+          .child(slide));
   return root;
 }
 
@@ -82,7 +85,7 @@ TEST(Templates, InstancesAreNamedCloneAndGetTheirFields) {
 
 TEST(Templates, BadFieldsAndUnknownTemplatesFailTheOperation) {
   Sim sim;
-  ObjectSpec bad{.name = "x"};
+  ObjectSpec bad = ObjectSpec::named("x");
   bad.with(component("Gun", {{"capacity", Value::string("many", 12)}}));
   sim.assets().addTemplate("bad", bad, "templates/bad.yaml");
   EXPECT_THROW(sim.world().instantiate("nope"), GameError);
@@ -160,8 +163,8 @@ TEST(Messages, EveryReceiverOfTheObjectRunsAndUnknownNamesAreErrors) {
   EXPECT_EQ(telo.get<Gun>()->heard, "true");
   EXPECT_FALSE(telo.sendMessage("jump"));
   EXPECT_TRUE(telo.sendMessage("broken")) << "an error in a receiver is logged, not thrown";
-  EXPECT_EQ(sim.errors(),
-            (std::vector<std::string>{"SendMessage jump has no receiver on Telo!", "missing object nothing"}));
+  EXPECT_EQ(sim.errors(), (std::vector<std::string>{"SendMessage jump has no receiver on Telo!",
+                                                    "missing object nothing"}));
 }
 
 TEST(Statics, AreReadableByNameAndResetBetweenTests) {
@@ -180,8 +183,10 @@ TEST(Statics, AreReadableByNameAndResetBetweenTests) {
 
 TEST(Scenes, LoadingReplacesTheSceneAtTheEndOfTheFrame) {
   Sim sim;
-  SceneSpec splash{.name = "Splash", .buildIndex = 0, .roots = {ObjectSpec{.name = "logo"}}, .file = {}};
-  SceneSpec start{.name = "Start", .buildIndex = 1, .roots = {ObjectSpec{.name = "panel"}}, .file = {}};
+  SceneSpec splash{
+      .name = "Splash", .buildIndex = 0, .roots = {ObjectSpec::named("logo")}, .file = {}};
+  SceneSpec start{
+      .name = "Start", .buildIndex = 1, .roots = {ObjectSpec::named("panel")}, .file = {}};
   sim.assets().addScene(splash);
   sim.assets().addScene(start);
   sim.world().loadScene(0);

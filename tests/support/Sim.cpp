@@ -14,7 +14,8 @@ Sim::Sim(uint64_t seed, float step) : clock_(step) {
   Registry::resetStatics();
   Random::seed(seed);
   std::random_device rd;
-  dataDir_ = std::filesystem::temp_directory_path() / ("gunsim-test-" + std::to_string(rd()) + std::to_string(rd()));
+  dataDir_ = std::filesystem::temp_directory_path() /
+             ("gunsim-test-" + std::to_string(rd()) + std::to_string(rd()));
   std::filesystem::create_directories(dataDir_);
   sink_ = Log::addSink([this](const LogLine& l) { log_.push_back(l); });
   world_ = std::make_unique<World>();

@@ -92,6 +92,7 @@ class Sim {
 };
 
 // A code-made component spec: component("Animator", {{"defaultState", Value::string("idle")}}).
-ComponentSpec component(std::string className, std::vector<std::pair<std::string, Value>> fields = {});
+ComponentSpec component(std::string className,
+                        std::vector<std::pair<std::string, Value>> fields = {});
 
 }  // namespace gunsim
