@@ -1,0 +1,25 @@
+// PNG encoding and decoding through SDL_image.
+#pragma once
+
+#include "engine/platform/ImageCodec.h"
+
+namespace gunsim {
+
+class SdlImageCodec final : public ImageCodec {
+ public:
+  SdlImageCodec();
+  ~SdlImageCodec() override;
+
+  // Empty (and logged) when the texture has no pixels or cannot be encoded.
+  std::vector<uint8_t> encodePng(const Texture& texture) override;
+  // Accepts PNG bytes only; anything else fails without being looked at further. Touches no
+  // shared state and does not log, so it may run off the frame loop.
+  std::shared_ptr<Texture> decodePng(const std::vector<uint8_t>& bytes,
+                                     std::string& error) override;
+
+  // Pictures larger than this are refused before decoding, whatever their file size.
+  static constexpr int kMaxSide = 16384;
+  static constexpr long long kMaxPixels = 4096LL * 4096;
+};
+
+}  // namespace gunsim

@@ -1,0 +1,339 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include "engine/platform/sqlite/SqliteSettingsStore.h"
+#include "tests/platform/PlatformTestSupport.h"
+
+extern char** environ;
+
+namespace gunsim {
+namespace {
+
+using test::LogCapture;
+using test::TempFolder;
+
+bool hasBrokenCopy(const TempFolder& folder) {
+  for (const auto& name : folder.list()) {
+    if (name.find(".broken-") != std::string::npos) return true;
+  }
+  return false;
+}
+
+void runSql(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  std::string text = message ? message : "";
+  sqlite3_free(message);
+  sqlite3_close(db);
+  ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+TEST(PlatformSettings, ValuesAreSeenAtOnceAndLastOnlyOnceSaved) {
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  {
+    SqliteSettingsStore store(path);
+    ASSERT_TRUE(store.persistent());
+    store.setInt("ukupnometkova", 41);
+    store.setString("Links", "a\nb");
+    store.setInt("Last", 5);
+    store.setString("gone", "x");
+    EXPECT_EQ(store.getInt("ukupnometkova"), 41);
+    EXPECT_EQ(store.getString("Links"), "a\nb");
+    EXPECT_TRUE(store.hasKey("gone"));
+    store.save();
+    store.deleteKey("gone");
+    EXPECT_FALSE(store.hasKey("gone"));
+    store.setInt("ukupnometkova", 42);
+    store.save();
+    // Set after the last save, so it must not outlive this store.
+    store.setInt("unsaved", 7);
+    store.setInt("Last", 6);
+  }
+  SqliteSettingsStore reopened(path);
+  EXPECT_EQ(reopened.getInt("ukupnometkova"), 42);
+  EXPECT_EQ(reopened.getString("Links"), "a\nb");
+  EXPECT_EQ(reopened.getInt("Last"), 5);
+  EXPECT_FALSE(reopened.hasKey("gone"));
+  EXPECT_FALSE(reopened.hasKey("unsaved"));
+  EXPECT_EQ(reopened.getInt("unsaved", -3), -3);
+}
+
+TEST(PlatformSettings, AbsentKeysAndValuesOfTheOtherTypeReadAsTheDefault) {
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  {
+    SqliteSettingsStore store(path);
+    store.setInt("number", 12);
+    store.setString("text", "12");
+    store.setString("empty", "");
+    store.save();
+  }
+  SqliteSettingsStore store(path);
+  struct Case {
+    const char* key;
+    int intRead;
+    std::string stringRead;
+  };
+  const Case cases[] = {
+      {"number", 12, "fallback"},
+      {"text", -1, "12"},
+      {"empty", -1, ""},
+      {"absent", -1, "fallback"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(store.getInt(c.key, -1), c.intRead);
+    EXPECT_EQ(store.getString(c.key, "fallback"), c.stringRead);
+  }
+  EXPECT_TRUE(store.hasKey("text"));
+  EXPECT_FALSE(store.hasKey("absent"));
+}
+
+TEST(PlatformSettings, ExtremeIntsAndLongTextsSurviveTheFile) {
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  const std::string longText(100000, 'z');
+  const std::string withNul("a\0b", 3);
+  {
+    SqliteSettingsStore store(path);
+    store.setInt("min", std::numeric_limits<int>::min());
+    store.setInt("max", std::numeric_limits<int>::max());
+    store.setString("long", longText);
+    store.setString("nul", withNul);
+    store.save();
+  }
+  SqliteSettingsStore store(path);
+  EXPECT_EQ(store.getInt("min"), std::numeric_limits<int>::min());
+  EXPECT_EQ(store.getInt("max"), std::numeric_limits<int>::max());
+  EXPECT_EQ(store.getString("long"), longText);
+  EXPECT_EQ(store.getString("nul"), withNul);
+}
+
+// A real store, large enough to span several pages, as bytes.
+std::string realStoreBytes(const TempFolder& folder) {
+  const std::string path = folder / "model.db";
+  {
+    SqliteSettingsStore store(path);
+    for (int i = 0; i < 200; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
+    store.save();
+  }
+  return test::readFile(path);
+}
+
+TEST(PlatformSettings, AFileThatIsNotAStoreIsSetAsideForAFreshOne) {
+  TempFolder folder;
+  const std::string real = realStoreBytes(folder);
+  ASSERT_GT(real.size(), 4096u * 4);
+
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& path)> make;
+  };
+  const Case cases[] = {
+      {"garbage bytes",
+       [](const std::string& path) {
+         std::string bytes(9000, '\0');
+         std::mt19937 random(7);
+         for (char& b : bytes) b = static_cast<char>(random());
+         test::writeFile(path, bytes);
+       }},
+      {"a text file", [](const std::string& path) { test::writeFile(path, "ukupnometkova=5\n"); }},
+      {"a store cut short",
+       [&](const std::string& path) { test::writeFile(path, real.substr(0, real.size() / 2)); }},
+      {"a store cut in its header",
+       [&](const std::string& path) { test::writeFile(path, real.substr(0, 60)); }},
+      {"a database of another schema",
+       [](const std::string& path) {
+         runSql(
+             path,
+             "CREATE TABLE scores (name TEXT, score INTEGER); INSERT INTO scores VALUES ('a', 1)");
+       }},
+      {"our table without our marks",
+       [](const std::string& path) {
+         runSql(path, "CREATE TABLE settings (key TEXT PRIMARY KEY, value ANY) STRICT");
+       }},
+      {"our marks without our table",
+       [&](const std::string& path) {
+         test::writeFile(path, real);
+         runSql(path, "DROP TABLE settings; CREATE TABLE other (x)");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder here;
+    const std::string path = here / "settings.db";
+    c.make(path);
+    const std::string before = test::readFile(path);
+    LogCapture log;
+    {
+      SqliteSettingsStore store(path);
+      EXPECT_TRUE(store.persistent());
+      EXPECT_FALSE(store.hasKey("key1"));
+      EXPECT_FALSE(store.hasKey("ukupnometkova"));
+      store.setInt("ukupnometkova", 9);
+      store.save();
+    }
+    ASSERT_EQ(log.warnings().size(), 1u);
+    EXPECT_NE(log.warnings()[0].find("settings.db.broken-1"), std::string::npos)
+        << log.warnings()[0];
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_TRUE(test::readFile(path + ".broken-1") == before) << "the file set aside was changed";
+    // The fresh store works and keeps what it saved.
+    log.clear();
+    SqliteSettingsStore again(path);
+    EXPECT_EQ(again.getInt("ukupnometkova"), 9);
+    EXPECT_TRUE(log.warnings().empty());
+  }
+}
+
+TEST(PlatformSettings, EachBrokenFileGetsItsOwnName) {
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  for (int round = 1; round <= 3; ++round) {
+    test::writeFile(path, "not a store " + std::to_string(round));
+    LogCapture log;
+    SqliteSettingsStore store(path);
+    EXPECT_EQ(log.warnings().size(), 1u);
+  }
+  for (int round = 1; round <= 3; ++round) {
+    EXPECT_EQ(test::readFile(path + ".broken-" + std::to_string(round)),
+              "not a store " + std::to_string(round));
+  }
+}
+
+TEST(PlatformSettings, AFailedSaveIsLoggedKeepsTheValuesAndIsRetried) {
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  SqliteSettingsStore store(path);
+  store.setInt("ukupnometkova", 3);
+  store.save();
+
+  // Another connection holding the write lock makes the save fail.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  store.setInt("ukupnometkova", 4);
+  store.setString("Links", "x");
+  store.save();
+  EXPECT_EQ(log.errors().size(), 1u);
+  EXPECT_EQ(store.getInt("ukupnometkova"), 4);
+  EXPECT_EQ(store.getString("Links"), "x");
+  EXPECT_EQ(SqliteSettingsStore(path).getInt("ukupnometkova"), 3);
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store.save();
+  EXPECT_EQ(log.errors().size(), 1u);
+  SqliteSettingsStore reopened(path);
+  EXPECT_EQ(reopened.getInt("ukupnometkova"), 4);
+  EXPECT_EQ(reopened.getString("Links"), "x");
+}
+
+TEST(PlatformSettings, AStoreThatCannotBeOpenedStillHoldsValuesForTheRun) {
+  TempFolder folder;
+  // A folder where the file should be: nothing to open, nothing to set aside safely.
+  const std::string path = folder / "settings.db";
+  std::filesystem::create_directory(path);
+  LogCapture log;
+  SqliteSettingsStore store(path);
+  EXPECT_FALSE(store.persistent());
+  store.setInt("ukupnometkova", 8);
+  EXPECT_EQ(store.getInt("ukupnometkova"), 8);
+  store.save();
+  EXPECT_FALSE(log.errors().empty());
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
+// Starts the saver child with its standard output on a pipe; returns its pid.
+pid_t startSaver(const std::string& path, int& readEnd) {
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  std::string program = GUNSIM_CRASH_SAVER;
+  char* argv[] = {program.data(), const_cast<char*>(path.c_str()), nullptr};
+  pid_t pid = -1;
+  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(fds[1]);
+  readEnd = fds[0];
+  return pid;
+}
+
+std::string readAll(int fd) {
+  std::string out;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  return out;
+}
+
+TEST(PlatformSettings, AKillAtAnyMomentLeavesTheLastSave) {
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  // From before the child has opened the store to well into its saving.
+  std::uniform_int_distribution<int> killAfterMicros(0, 40000);
+
+  int saved = 0;  // the total the store opened with last time
+  int roundsWithSaves = 0;
+  for (int round = 0; round < 30; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int out = -1;
+    pid_t child = startSaver(path, out);
+    ASSERT_GT(child, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
+    std::istringstream reports(readAll(out));
+    ::close(out);
+
+    // The child reports consecutive totals starting after the one the store held.
+    int last = saved;
+    for (int total; reports >> total;) {
+      ASSERT_EQ(total, last + 1);
+      last = total;
+    }
+    if (last > saved) ++roundsWithSaves;
+
+    LogCapture log;
+    SqliteSettingsStore store(path);
+    ASSERT_TRUE(store.persistent());
+    int total = store.getInt("total", 0);
+    EXPECT_TRUE(total == last || total == last + 1)
+        << "opened with " << total << ", last reported " << last;
+    // All keys of one save arrive together.
+    if (total > 0) {
+      EXPECT_EQ(store.getString("total_text"), std::to_string(total));
+      EXPECT_EQ(store.getInt("ukupnometkova"), total * 2);
+    }
+    EXPECT_TRUE(log.warnings().empty());
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_FALSE(hasBrokenCopy(folder));
+    saved = total;
+  }
+  // Without saves under way the kills would prove nothing.
+  EXPECT_GE(roundsWithSaves, 10);
+}
+
+}  // namespace
+}  // namespace gunsim
