@@ -1,0 +1,87 @@
+// [engine] Input edges and touch phases, the random source, scene time.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/core/Random.h"
+#include "engine/input/Input.h"
+#include "tests/support/Sim.h"
+
+namespace gunsim {
+namespace {
+
+TEST(Input, PointerEdgesLastOneFrame) {
+  Input in;
+  in.setPointer({10, 20}, true);
+  EXPECT_TRUE(in.pointerWentDown());
+  EXPECT_TRUE(in.pointerHeld());
+  in.endFrame();
+  EXPECT_FALSE(in.pointerWentDown());
+  EXPECT_TRUE(in.pointerHeld());
+  in.setPointerDown(false);
+  EXPECT_TRUE(in.pointerWentUp());
+  in.endFrame();
+  EXPECT_FALSE(in.pointerWentUp());
+}
+
+TEST(Input, TouchesGoThroughTheirPhases) {
+  Input in;
+  in.touchDown(3, {0, 0});
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
+  in.endFrame();
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Stationary);
+  in.touchMove(3, {5, 2});
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Moved);
+  EXPECT_EQ(in.touches()[0].delta, (Vec2{5, 2}));
+  in.endFrame();
+  in.touchUp(3);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
+  in.endFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST(Input, TheBackKeyIsAnEdge) {
+  Sim sim;
+  sim.world().input().pressBack();
+  EXPECT_TRUE(sim.world().input().backKeyWentDown());
+  sim.frame();
+  EXPECT_FALSE(sim.world().input().backKeyWentDown());
+}
+
+TEST(Random, TheSameSeedGivesTheSameSequenceAndBoundsHold) {
+  Random::seed(42);
+  std::vector<int> a;
+  for (int i = 0; i < 20; ++i) a.push_back(Random::rangeInclusive(1, 13));
+  Random::seed(42);
+  std::vector<int> b;
+  for (int i = 0; i < 20; ++i) b.push_back(Random::rangeInclusive(1, 13));
+  EXPECT_EQ(a, b);
+  std::set<int> inclusive, exclusive;
+  for (int i = 0; i < 2000; ++i) {
+    inclusive.insert(Random::rangeInclusive(1, 13));
+    exclusive.insert(Random::range(0, 3));
+    float f = Random::range(-1.0f, 1.0f);
+    ASSERT_GE(f, -1.0f);
+    ASSERT_LE(f, 1.0f);
+  }
+  EXPECT_EQ(inclusive, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
+  EXPECT_EQ(exclusive, (std::set<int>{0, 1, 2}));
+}
+
+TEST(Time, SceneTimeRestartsWithEachSceneAndScalingStretchesIt) {
+  Sim sim(1, 0.1f);
+  sim.assets().addScene({"A", 0, {ObjectSpec::named("a")}, {}});
+  sim.frames(5);
+  sim.world().loadScene("A");
+  sim.frame();
+  EXPECT_NEAR(sim.world().time().timeSinceSceneLoad(), 0, 1e-6);
+  sim.world().setTimeScale(0.5f);
+  sim.frames(4);
+  EXPECT_NEAR(sim.world().time().timeSinceSceneLoad(), 0.2, 1e-6);
+  EXPECT_NEAR(sim.world().time().unscaledTime, 1.0, 1e-6);
+  EXPECT_EQ(sim.world().time().frameCount, 10);
+}
+
+}  // namespace
+}  // namespace gunsim
