@@ -190,7 +190,22 @@ Component* Object::getByClass(std::string_view className) const {
   return nullptr;
 }
 
+// The pointer hooks answer to their own names, so a panel button can press a gun part the way a
+// touch on it would.
+static void (Behaviour::*pointerHook(const std::string& name))() {
+  if (name == "onPointerDown") return &Behaviour::onPointerDown;
+  if (name == "onPointerUp") return &Behaviour::onPointerUp;
+  if (name == "onPointerClick") return &Behaviour::onPointerClick;
+  return nullptr;
+}
+
 bool Object::sendMessage(const std::string& name, const std::string* argument) {
+  if (auto hook = pointerHook(name)) {
+    for (size_t i = 0; i < components_.size(); ++i)
+      if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()); b && b->activeAndEnabled())
+        World::guarded([&] { (b->*hook)(); });
+    return true;
+  }
   bool handled = false;
   for (size_t i = 0; i < components_.size(); ++i) {
     auto* b = dynamic_cast<Behaviour*>(components_[i].get());

@@ -142,6 +142,7 @@ class Object : public Tracked {
   // ---- Messages by name ----
   // Every behaviour of this object that registered the name runs it; errors in a receiver are
   // logged and do not stop the others. Returns false (and logs an error) if none handles it.
+  // "onPointerDown", "onPointerUp" and "onPointerClick" run those hooks of its active behaviours.
   bool sendMessage(const std::string& name, const std::string* argument = nullptr);
   bool sendMessage(const std::string& name, const std::string& argument) {
     return sendMessage(name, &argument);

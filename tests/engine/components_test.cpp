@@ -85,6 +85,14 @@ TEST_F(Picking, PointerHandlersGoToThePressedObject) {
   EXPECT_EQ(t.got, (std::vector<std::string>{"down", "up"}));
 }
 
+TEST_F(Picking, PointerHooksCanBeSentAsMessages) {
+  Object& trigger = box("trigger", {0, 0, 0}, {1, 1, 0});
+  auto& t = trigger.add<Touchable>();
+  trigger.sendMessage("onPointerDown");
+  trigger.sendMessage("onPointerUp");
+  EXPECT_EQ(t.got, (std::vector<std::string>{"down", "up"}));
+}
+
 TEST_F(Picking, ButtonsSendTheirBoundMessages) {
   Object& target = sim.world().createObject("panel");
   auto& t = target.add<Touchable>();
