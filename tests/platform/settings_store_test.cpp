@@ -1,11 +1,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <sstream>
@@ -275,6 +277,22 @@ pid_t startSaver(const std::string& path, int& readEnd) {
   return pid;
 }
 
+// Reads whole lines from the child until it has reported `count` saves; false on a time-out
+// or when the child stopped writing.
+bool waitForReports(int fd, int count, std::string& seen) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (std::count(seen.begin(), seen.end(), '\n') < count) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 100) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) return false;
+    seen.append(buffer, static_cast<size_t>(n));
+  }
+  return true;
+}
+
 std::string readAll(int fd) {
   std::string out;
   char buffer[4096];
@@ -289,8 +307,11 @@ TEST(PlatformSettings, AKillAtAnyMomentLeavesTheLastSave) {
   const unsigned seed = std::random_device{}();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  // From before the child has opened the store to well into its saving.
-  std::uniform_int_distribution<int> killAfterMicros(0, 40000);
+  // Some kills land while the child starts and opens the store; the others after a number of
+  // saves, at a random moment of the save under way.
+  std::uniform_int_distribution<int> savesBeforeKill(-8, 30);
+  std::uniform_int_distribution<int> startupMicros(0, 20000);
+  std::uniform_int_distribution<int> saveMicros(0, 1500);
 
   int saved = 0;  // the total the store opened with last time
   int roundsWithSaves = 0;
@@ -299,12 +320,19 @@ TEST(PlatformSettings, AKillAtAnyMomentLeavesTheLastSave) {
     int out = -1;
     pid_t child = startSaver(path, out);
     ASSERT_GT(child, 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicros(random)));
+    const int saves = savesBeforeKill(random);
+    std::string reported;
+    if (saves > 0) {
+      EXPECT_TRUE(waitForReports(out, saves, reported));
+      std::this_thread::sleep_for(std::chrono::microseconds(saveMicros(random)));
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(startupMicros(random)));
+    }
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the saver stopped by itself, status " << status;
-    std::istringstream reports(readAll(out));
+    std::istringstream reports(reported + readAll(out));
     ::close(out);
 
     // The child reports consecutive totals starting after the one the store held.

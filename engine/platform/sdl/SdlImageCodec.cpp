@@ -66,7 +66,7 @@ int streamClose(SDL_RWops* rw) {
 
 }  // namespace
 
-SdlImageCodec::SdlImageCodec() {
+SdlImageCodec::SdlImageCodec() : owner_(std::this_thread::get_id()) {
   // Loading the PNG support once here, on the frame loop, keeps later decodes free of shared
   // state.
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
@@ -115,6 +115,13 @@ std::vector<uint8_t> SdlImageCodec::encodePng(const Texture& texture) {
 
 std::shared_ptr<Texture> SdlImageCodec::decodePng(const std::vector<uint8_t>& bytes,
                                                   std::string& error) {
+  std::shared_ptr<Texture> texture = decode(bytes, error);
+  if (std::this_thread::get_id() != owner_) SDL_TLSCleanup();
+  return texture;
+}
+
+std::shared_ptr<Texture> SdlImageCodec::decode(const std::vector<uint8_t>& bytes,
+                                               std::string& error) {
   // The signature is checked here rather than left to SDL_image, which would happily sniff
   // and decode any format it knows.
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kPngSignature, 8) != 0) {
