@@ -1,0 +1,22 @@
+#include "services/HostActivity.h"
+
+#include <utility>
+
+#include "engine/core/Events.h"
+#include "engine/core/World.h"
+#include "engine/host/HostBridge.h"
+
+namespace gunsim {
+
+void hostCall(World& world, const std::string& method, std::vector<std::string> args) {
+  hostAsk(world, method, std::move(args));
+}
+
+std::string hostAsk(World& world, const std::string& method, std::vector<std::string> args) {
+  if (world.developmentRun()) return {};
+  // Recorded before the call so a trace shows the call that failed, too.
+  if (world.tracing()) world.emit(Event{EventKind::Host, {}, method, 0, args});
+  return world.host().call(method, args);
+}
+
+}  // namespace gunsim
