@@ -1,9 +1,37 @@
 #include "engine/content/Assets.h"
 
+#include <algorithm>
+
 namespace gunsim {
 
-void Assets::addTemplate(std::string name, ObjectSpec root, std::string file) {
-  templates_[std::move(name)] = Entry{std::move(root), std::move(file)};
+void Assets::addTemplate(std::string name, ObjectSpec root, std::string file,
+                         std::string folder) {
+  if (folder.empty())
+    templates_[std::move(name)] = Entry{std::move(root), std::move(file)};
+  else
+    folderTemplates_[folder + "/" + name] = Entry{std::move(root), std::move(file)};
+}
+
+void Assets::useScene(const std::string& sceneName) {
+  const SceneSpec* s = findScene(sceneName);
+  currentFolders_ = s ? s->folders : std::vector<std::string>{};
+}
+
+const Assets::Entry* Assets::findEntry(const std::string& name) const {
+  for (const std::string& folder : currentFolders_) {
+    auto it = folderTemplates_.find(folder + "/" + name);
+    if (it != folderTemplates_.end()) return &it->second;
+  }
+  auto it = templates_.find(name);
+  if (it != templates_.end()) return &it->second;
+  const Entry* only = nullptr;
+  for (auto& [key, e] : folderTemplates_)
+    if (key.size() > name.size() && key.compare(key.size() - name.size(), name.size(), name) == 0 &&
+        key[key.size() - name.size() - 1] == '/') {
+      if (only) return nullptr;  // in several folders and none current: ambiguous
+      only = &e;
+    }
+  return only;
 }
 
 void Assets::addScene(SceneSpec scene) {
@@ -16,13 +44,13 @@ void Assets::addScene(SceneSpec scene) {
 }
 
 const ObjectSpec* Assets::findTemplate(const std::string& name) const {
-  auto it = templates_.find(name);
-  return it == templates_.end() ? nullptr : &it->second.root;
+  const Entry* e = findEntry(name);
+  return e ? &e->root : nullptr;
 }
 
 std::string Assets::templateFile(const std::string& name) const {
-  auto it = templates_.find(name);
-  return it == templates_.end() ? std::string() : it->second.file;
+  const Entry* e = findEntry(name);
+  return e ? e->file : std::string();
 }
 
 const SceneSpec* Assets::findScene(const std::string& name) const {
@@ -40,6 +68,9 @@ const SceneSpec* Assets::findScene(int buildIndex) const {
 std::vector<std::string> Assets::templateNames() const {
   std::vector<std::string> out;
   for (auto& [name, e] : templates_) out.push_back(name);
+  for (auto& [key, e] : folderTemplates_) out.push_back(key.substr(key.rfind('/') + 1));
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
   return out;
 }
 

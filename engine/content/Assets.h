@@ -54,6 +54,7 @@ struct SceneSpec {
   int buildIndex = -1;
   std::vector<ObjectSpec> roots;
   std::string file;
+  std::vector<std::string> folders;  // template folders it draws from, searched in this order
 };
 
 // Where sprites and sounds named by content come from.
@@ -67,8 +68,13 @@ class AssetSource {
 
 class Assets {
  public:
-  void addTemplate(std::string name, ObjectSpec root, std::string file = {});
+  // A template in a folder is found first while a scene drawing from that folder is current,
+  // else when no other folder has one of that name; one without a folder is found always.
+  void addTemplate(std::string name, ObjectSpec root, std::string file = {},
+                   std::string folder = {});
   void addScene(SceneSpec scene);
+  // Makes that scene's folders the ones searched first; World::replaceScene calls it.
+  void useScene(const std::string& sceneName);
   const ObjectSpec* findTemplate(const std::string& name) const;
   // The file a template came from, for messages.
   std::string templateFile(const std::string& name) const;
@@ -85,7 +91,11 @@ class Assets {
     ObjectSpec root;
     std::string file;
   };
+  const Entry* findEntry(const std::string& name) const;
+
   std::map<std::string, Entry> templates_;
+  std::map<std::string, Entry> folderTemplates_;  // by "folder/name"
+  std::vector<std::string> currentFolders_;
   std::vector<SceneSpec> scenes_;
   std::shared_ptr<AssetSource> source_;
 };

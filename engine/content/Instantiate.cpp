@@ -169,6 +169,7 @@ void World::replaceScene(const std::string& name) {
   }
   sceneName_ = scene->name;
   sceneIndex_ = scene->buildIndex;
+  assets_->useScene(scene->name);
   time_.sceneStartTime = time_.time + time_.deltaTime;  // the new scene's first frame starts at 0
   if (tracing()) emit({EventKind::Scene, scene->name, {}, 0, {}});
   for (auto& t : trees) attach(std::move(t), nullptr, false);

@@ -1,0 +1,559 @@
+// Loads content/ into Assets. YAML is turned into Values (with lines) at once; templates are
+// merged along their extends chains; then every scene and template is checked against the
+// registry before the game sees any of it: classes, fields, value types, references, art and
+// sounds. The first problem stops the load with "FILE:LINE: what is wrong".
+#include <yaml-cpp/yaml.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "engine/components/EngineComponents.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Registry.h"
+#include "engine/content/yaml/ArtSource.h"
+#include "engine/core/World.h"
+
+namespace fs = std::filesystem;
+
+namespace gunsim {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& file, int line, const std::string& what) {
+  throw ContentError(file + ":" + std::to_string(line) + ": " + what, line);
+}
+
+// ---- YAML to Value ---------------------------------------------------------------------------
+
+Value toValue(const YAML::Node& n) {
+  int line = n.Mark().line + 1;
+  switch (n.Type()) {
+    case YAML::NodeType::Null:
+    case YAML::NodeType::Undefined:
+      return Value();
+    case YAML::NodeType::Scalar: {
+      const std::string& s = n.Scalar();
+      if (n.Tag() == "!") return Value::string(s, line);  // quoted: always text
+      if (s == "true") return Value::boolean(true, line);
+      if (s == "false") return Value::boolean(false, line);
+      if (s == "~" || s == "null") return Value();
+      try {
+        size_t used = 0;
+        double d = std::stod(s, &used);
+        if (used == s.size()) return Value::number(d, line);
+      } catch (const std::exception&) {
+      }
+      return Value::string(s, line);
+    }
+    case YAML::NodeType::Sequence: {
+      std::vector<Value> items;
+      for (const auto& item : n) items.push_back(toValue(item));
+      return Value::list(std::move(items), line);
+    }
+    case YAML::NodeType::Map: {
+      std::vector<std::pair<std::string, Value>> entries;
+      for (const auto& kv : n) entries.emplace_back(kv.first.Scalar(), toValue(kv.second));
+      return Value::map(std::move(entries), line);
+    }
+  }
+  return Value();
+}
+
+Value readYaml(const fs::path& path, const std::string& shown) {
+  try {
+    return toValue(YAML::LoadFile(path.string()));
+  } catch (const YAML::Exception& e) {
+    fail(shown, e.mark.line + 1, e.msg);
+  }
+}
+
+// ---- Objects as written, before they become specs ---------------------------------------------
+
+struct FieldSrc {
+  std::string name;
+  Value value;
+  std::string file;
+};
+
+struct CompSrc {
+  std::string cls;
+  std::vector<FieldSrc> fields;
+  int line = 0;
+  std::string file;
+};
+
+struct ObjSrc {
+  std::string name;
+  std::optional<std::string> tag;
+  std::optional<bool> active;
+  std::optional<Vec3> position, rotation, scale;
+  std::vector<CompSrc> comps;
+  std::vector<ObjSrc> children;
+  std::vector<std::string> removeComponents;
+  bool remove = false;
+  int line = 0;
+  std::string file;
+};
+
+Vec3 vec3Of(const Value& v, const std::string& file) {
+  try {
+    auto n = numbersOf(v, 3, 3, "[x, y, z]");
+    return {n[0], n[1], n[2]};
+  } catch (const ContentError& e) {
+    fail(file, v.line(), e.what());
+  }
+}
+
+CompSrc parseComponent(const std::string& cls, const Value& body, int line,
+                       const std::string& file) {
+  CompSrc c{cls, {}, line, file};
+  if (body.isNull()) return c;
+  if (body.kind() != Value::Kind::Map)
+    fail(file, body.line(), "fields of " + cls + " must be a map, not " + body.describe());
+  for (const auto& [name, v] : body.entries()) c.fields.push_back({name, v, file});
+  return c;
+}
+
+ObjSrc parseObject(const Value& v, const std::string& file, bool nameOptional = false) {
+  if (v.kind() != Value::Kind::Map) fail(file, v.line(), "an object must be a map");
+  ObjSrc o;
+  o.line = v.line();
+  o.file = file;
+  try {
+    for (const auto& [key, e] : v.entries()) {
+      if (key == "name")
+        o.name = e.asString();
+      else if (key == "tag")
+        o.tag = e.asString();
+      else if (key == "active")
+        o.active = e.asBool();
+      else if (key == "position")
+        o.position = vec3Of(e, file);
+      else if (key == "rotation")
+        o.rotation = vec3Of(e, file);
+      else if (key == "scale")
+        o.scale = vec3Of(e, file);
+      else if (key == "remove")
+        o.remove = e.asBool();
+      else if (key == "removeComponents")
+        for (const Value& c : e.items()) o.removeComponents.push_back(c.asString());
+      else if (key == "components") {
+        // A list of single-entry maps ({Class: fields}) or one map of classes.
+        if (e.kind() == Value::Kind::Map) {
+          for (const auto& [cls, body] : e.entries())
+            o.comps.push_back(
+                parseComponent(cls, body, body.line() ? body.line() : e.line(), file));
+        } else {
+          for (const Value& item : e.items()) {
+            if (item.kind() != Value::Kind::Map || item.entries().size() != 1)
+              fail(file, item.line(), "a component is a map with one entry, {Class: {fields}}");
+            const auto& [cls, body] = item.entries().front();
+            o.comps.push_back(parseComponent(cls, body, item.line(), file));
+          }
+        }
+      } else if (key == "children") {
+        for (const Value& c : e.items()) o.children.push_back(parseObject(c, file));
+      } else {
+        fail(file, e.line() ? e.line() : v.line(),
+             "unknown object entry " + key +
+                 " (name, tag, active, position, rotation, scale, components, children, remove, "
+                 "removeComponents)");
+      }
+    }
+  } catch (const ContentError& e) {
+    if (std::string(e.what()).rfind(file + ":", 0) == 0) throw;
+    fail(file, e.line() ? e.line() : v.line(), e.what());
+  }
+  if (o.name.empty() && !nameOptional) fail(file, v.line(), "an object needs a name");
+  return o;
+}
+
+// The child template is the parent's tree with its own entries laid over it.
+void merge(ObjSrc& base, const ObjSrc& over) {
+  if (!over.name.empty()) base.name = over.name;
+  if (over.tag) base.tag = over.tag;
+  if (over.active) base.active = over.active;
+  if (over.position) base.position = over.position;
+  if (over.rotation) base.rotation = over.rotation;
+  if (over.scale) base.scale = over.scale;
+  for (const std::string& cls : over.removeComponents) {
+    auto n = std::erase_if(base.comps, [&](const CompSrc& c) { return c.cls == cls; });
+    if (n == 0) fail(over.file, over.line, "no component " + cls + " to remove");
+  }
+  for (const CompSrc& c : over.comps) {
+    auto it = std::find_if(base.comps.begin(), base.comps.end(),
+                           [&](const CompSrc& b) { return b.cls == c.cls; });
+    if (it == base.comps.end()) {
+      base.comps.push_back(c);
+      continue;
+    }
+    for (const FieldSrc& f : c.fields) {
+      auto fit = std::find_if(it->fields.begin(), it->fields.end(),
+                              [&](const FieldSrc& b) { return b.name == f.name; });
+      if (fit == it->fields.end())
+        it->fields.push_back(f);
+      else
+        *fit = f;
+    }
+  }
+  for (const ObjSrc& child : over.children) {
+    auto it = std::find_if(base.children.begin(), base.children.end(),
+                           [&](const ObjSrc& b) { return b.name == child.name; });
+    if (child.remove) {
+      if (it == base.children.end())
+        fail(child.file, child.line, "no child " + child.name + " to remove");
+      base.children.erase(it);
+    } else if (it == base.children.end()) {
+      base.children.push_back(child);
+    } else {
+      merge(*it, child);
+    }
+  }
+}
+
+ObjectSpec toSpec(const ObjSrc& o) {
+  ObjectSpec s;
+  s.name = o.name;
+  if (o.tag) s.tag = *o.tag;
+  if (o.active) s.active = *o.active;
+  if (o.position) s.position = *o.position;
+  if (o.rotation) s.rotation = *o.rotation;
+  if (o.scale) s.scale = *o.scale;
+  s.line = o.line;
+  for (const CompSrc& c : o.comps) {
+    ComponentSpec cs;
+    cs.className = c.cls;
+    cs.line = c.line;
+    for (const FieldSrc& f : c.fields) cs.fields.emplace_back(f.name, f.value);
+    s.components.push_back(std::move(cs));
+  }
+  for (const ObjSrc& c : o.children) s.children.push_back(toSpec(c));
+  return s;
+}
+
+// ---- Checking --------------------------------------------------------------------------------
+
+const ObjSrc* findBelow(const ObjSrc& root, const std::string& path) {
+  const ObjSrc* o = &root;
+  size_t at = 0;
+  while (o && at <= path.size()) {
+    size_t slash = path.find('/', at);
+    std::string part = path.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+    if (!part.empty() && part != ".") {
+      const ObjSrc* next = nullptr;
+      for (const ObjSrc& c : o->children)
+        if (c.name == part) {
+          next = &c;
+          break;
+        }
+      o = next;
+    }
+    if (slash == std::string::npos) break;
+    at = slash + 1;
+  }
+  return o;
+}
+
+// Resolves paths against the spec tree the way instantiation will, and hands out placeholder
+// objects and components from a scratch world, so that field setters which reach for their
+// object or world find one.
+class CheckContext final : public FieldContext {
+ public:
+  CheckContext(std::vector<const ObjSrc*> roots, bool belowRoot, ContentSource& source,
+               World& scratch)
+      : roots_(std::move(roots)), belowRoot_(belowRoot), source_(source), scratch_(scratch) {}
+
+  const ObjSrc* resolve(const Value& v) {
+    const std::string& path = v.asString();
+    const ObjSrc* found = nullptr;
+    if (belowRoot_) {
+      found = findBelow(*roots_.front(), path);
+    } else {
+      size_t slash = path.find('/');
+      std::string first = path.substr(0, slash);
+      for (const ObjSrc* r : roots_)
+        if (r->name == first) {
+          found = slash == std::string::npos ? r : findBelow(*r, path.substr(slash + 1));
+          break;
+        }
+    }
+    if (!found) throw ContentError("no object at path \"" + path + "\"", v.line());
+    return found;
+  }
+
+  Object* placeholder(const std::string& name) {
+    placeholders_.push_back(std::make_unique<Object>(scratch_, name));
+    placeholders_.back()->setActive(false);
+    return placeholders_.back().get();
+  }
+
+  Object* object(const Value& v) override {
+    if (v.isNull()) return nullptr;
+    return placeholder(resolve(v)->name);
+  }
+
+  Component* component(const Value& v, const std::string& className) override {
+    if (v.isNull()) return nullptr;
+    const ObjSrc* o = resolve(v);
+    bool has = std::any_of(o->comps.begin(), o->comps.end(),
+                           [&](const CompSrc& c) { return c.cls == className; });
+    if (!has) throw ContentError("object \"" + v.asString() + "\" has no " + className, v.line());
+    const ClassInfo* info = Registry::find(className);
+    if (!info || !info->create) return nullptr;
+    return &placeholder(o->name)->addComponent(info->create(), *info);
+  }
+
+  std::shared_ptr<Sprite> sprite(const Value& v) override { return source_.checkSprite(v); }
+  std::shared_ptr<AudioClip> audioClip(const Value& v) override { return source_.audioClip(v); }
+
+  ~CheckContext() override {
+    // Placeholders go before the scratch world they belong to.
+    while (!placeholders_.empty()) placeholders_.pop_back();
+  }
+
+ private:
+  std::vector<const ObjSrc*> roots_;
+  bool belowRoot_;
+  ContentSource& source_;
+  World& scratch_;
+  std::vector<std::unique_ptr<Object>> placeholders_;
+};
+
+void checkObject(const ObjSrc& o, CheckContext& ctx) {
+  for (const CompSrc& c : o.comps) {
+    const ClassInfo* info = Registry::find(c.cls);
+    if (!info || !info->create) fail(c.file, c.line, "unknown component class " + c.cls);
+    Object* holder = ctx.placeholder(o.name);
+    Component& scratch = holder->addComponent(info->create(), *info);
+    for (const FieldSrc& f : c.fields) {
+      const FieldBinding* b = info->field(f.name);
+      int line = f.value.line() ? f.value.line() : c.line;
+      if (!b) fail(f.file, line, "unknown field " + f.name + " for " + c.cls);
+      try {
+        b->assign(scratch, f.value, ctx);
+      } catch (const ContentError& e) {
+        fail(f.file, e.line() ? e.line() : line,
+             std::string(e.what()) + " (field " + f.name + " of " + c.cls + ", " + b->type + ")");
+      }
+    }
+  }
+  for (const ObjSrc& child : o.children) checkObject(child, ctx);
+}
+
+// ---- Files -----------------------------------------------------------------------------------
+
+struct TemplateSrc {
+  std::string name, folder, file, extends;
+  int extendsLine = 0;
+  ObjSrc object;
+  bool resolved = false;
+};
+
+std::string str(const Value& v, const std::string& file, const char* what) {
+  if (!v.isScalar()) fail(file, v.line(), std::string(what) + " must be text");
+  return v.asString();
+}
+
+std::vector<fs::path> yamlFiles(const fs::path& dir, bool recursive) {
+  std::vector<fs::path> out;
+  if (!fs::is_directory(dir)) return out;
+  auto take = [&](const fs::directory_entry& e) {
+    if (e.is_regular_file() && e.path().extension() == ".yaml") out.push_back(e.path());
+  };
+  if (recursive)
+    for (auto& e : fs::recursive_directory_iterator(dir)) take(e);
+  else
+    for (auto& e : fs::directory_iterator(dir)) take(e);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+class Loader {
+ public:
+  Loader(const std::string& dir, const ContentOptions& options)
+      : dir_(dir),
+        shownRoot_(fs::path(dir).lexically_normal().filename().string()),
+        source_(std::make_shared<ContentSource>(dir, options.pixelDensity, options.cacheDir)) {
+    if (shownRoot_.empty()) shownRoot_ = fs::path(dir).parent_path().filename().string();
+  }
+
+  std::shared_ptr<Assets> load() {
+    if (!fs::is_directory(dir_)) throw ContentError("no content folder " + dir_);
+    loadSounds();
+    loadTemplates();
+    for (auto& [key, t] : templates_) resolve(t, {});
+    loadScenes();
+    check();
+    auto assets = std::make_shared<Assets>();
+    for (auto& [key, t] : templates_)
+      assets->addTemplate(t.name, toSpec(t.object), t.file, t.folder);
+    for (auto& s : scenes_) assets->addScene(std::move(s));
+    assets->setSource(source_);
+    return assets;
+  }
+
+ private:
+  std::string shown(const fs::path& p) const {
+    return shownRoot_ + "/" + fs::relative(p, dir_).generic_string();
+  }
+
+  void loadSounds() {
+    for (const fs::path& p : yamlFiles(fs::path(dir_) / "sounds", false)) {
+      std::string file = shown(p);
+      Value v = readYaml(p, file);
+      if (v.kind() != Value::Kind::Map) fail(file, v.line() ? v.line() : 1, "a sound is a map");
+      std::string name = p.stem().string();
+      try {
+        source_->addSound(name, synthesize(name, v));
+      } catch (const ContentError& e) {
+        fail(file, e.line() ? e.line() : 1, e.what());
+      }
+    }
+  }
+
+  void loadTemplates() {
+    fs::path root = fs::path(dir_) / "templates";
+    for (const fs::path& p : yamlFiles(root, true)) {
+      std::string file = shown(p);
+      Value v = readYaml(p, file);
+      if (v.kind() != Value::Kind::Map) fail(file, 1, "a template is a map");
+      TemplateSrc t;
+      t.file = file;
+      t.folder = fs::relative(p.parent_path(), root).generic_string();
+      const Value* object = nullptr;
+      for (const auto& [key, e] : v.entries()) {
+        if (key == "template")
+          t.name = str(e, file, "template");
+        else if (key == "extends")
+          t.extends = str(e, file, "extends"), t.extendsLine = e.line();
+        else if (key == "object")
+          object = &e;
+        else
+          fail(file, e.line() ? e.line() : 1,
+               "unknown template entry " + key + " (template, extends, object)");
+      }
+      if (t.name.empty()) fail(file, 1, "a template needs template: Name");
+      if (!object) fail(file, 1, "template " + t.name + " has no object");
+      t.object = parseObject(*object, file, !t.extends.empty());
+      std::string key = t.folder + "/" + t.name;
+      if (templates_.count(key))
+        fail(file, 1, "template " + t.name + " is also defined in " + templates_[key].file);
+      templates_.emplace(key, std::move(t));
+    }
+  }
+
+  // Same folder first, then the one folder that has it.
+  TemplateSrc* findParent(const TemplateSrc& t) {
+    auto it = templates_.find(t.folder + "/" + t.extends);
+    if (it != templates_.end()) return &it->second;
+    TemplateSrc* found = nullptr;
+    for (auto& [key, other] : templates_)
+      if (other.name == t.extends) {
+        if (found)
+          fail(t.file, t.extendsLine,
+               "extends " + t.extends + " is ambiguous: " + found->file + " and " + other.file);
+        found = &other;
+      }
+    if (!found) fail(t.file, t.extendsLine, "extends " + t.extends + ": no such template");
+    return found;
+  }
+
+  void resolve(TemplateSrc& t, std::vector<const TemplateSrc*> chain) {
+    if (t.resolved || t.extends.empty()) {
+      t.resolved = true;
+      return;
+    }
+    chain.push_back(&t);
+    TemplateSrc* parent = findParent(t);
+    auto again = std::find(chain.begin(), chain.end(), parent);
+    if (again != chain.end()) {
+      std::string cycle;
+      for (auto it = again; it != chain.end(); ++it) cycle += (*it)->file + " -> ";
+      fail(parent->file, parent->extendsLine, "extends cycle: " + cycle + parent->file);
+    }
+    resolve(*parent, chain);
+    ObjSrc merged = parent->object;
+    merge(merged, t.object);
+    t.object = std::move(merged);
+    t.resolved = true;
+  }
+
+  void loadScenes() {
+    std::map<int, std::string> indexes;
+    for (const fs::path& p : yamlFiles(fs::path(dir_) / "scenes", false)) {
+      std::string file = shown(p);
+      Value v = readYaml(p, file);
+      if (v.kind() != Value::Kind::Map) fail(file, 1, "a scene is a map");
+      SceneSpec s;
+      s.file = file;
+      std::vector<ObjSrc> roots;
+      try {
+        for (const auto& [key, e] : v.entries()) {
+          if (key == "scene")
+            s.name = str(e, file, "scene");
+          else if (key == "buildIndex")
+            s.buildIndex = e.asInt();
+          else if (key == "folders")
+            for (const Value& f : e.items()) {
+              std::string folder = f.asString();
+              if (folder.rfind("templates/", 0) == 0) folder = folder.substr(10);
+              if (!fs::is_directory(fs::path(dir_) / "templates" / folder))
+                fail(file, f.line(), "no template folder " + f.asString());
+              s.folders.push_back(folder);
+            }
+          else if (key == "objects")
+            for (const Value& o : e.items()) roots.push_back(parseObject(o, file));
+          else
+            fail(file, e.line() ? e.line() : 1,
+                 "unknown scene entry " + key + " (scene, buildIndex, folders, objects)");
+        }
+      } catch (const ContentError& e) {
+        if (std::string(e.what()).rfind(file + ":", 0) == 0) throw;
+        fail(file, e.line() ? e.line() : 1, e.what());
+      }
+      if (s.name.empty()) fail(file, 1, "a scene needs scene: Name");
+      if (s.buildIndex >= 0) {
+        auto [it, fresh] = indexes.emplace(s.buildIndex, file);
+        if (!fresh)
+          fail(file, 1, "build index " + std::to_string(s.buildIndex) + " is also " + it->second);
+      }
+      for (const ObjSrc& r : roots) s.roots.push_back(toSpec(r));
+      sceneSources_.push_back(std::move(roots));
+      scenes_.push_back(std::move(s));
+    }
+  }
+
+  void check() {
+    World scratch;
+    for (auto& [key, t] : templates_) {
+      CheckContext ctx({&t.object}, true, *source_, scratch);
+      checkObject(t.object, ctx);
+    }
+    for (const auto& roots : sceneSources_) {
+      std::vector<const ObjSrc*> ptrs;
+      for (const ObjSrc& r : roots) ptrs.push_back(&r);
+      CheckContext ctx(ptrs, false, *source_, scratch);
+      for (const ObjSrc& r : roots) checkObject(r, ctx);
+    }
+  }
+
+  std::string dir_;
+  std::string shownRoot_;
+  std::shared_ptr<ContentSource> source_;
+  std::map<std::string, TemplateSrc> templates_;
+  std::vector<SceneSpec> scenes_;
+  std::vector<std::vector<ObjSrc>> sceneSources_;
+};
+
+}  // namespace
+
+std::shared_ptr<Assets> loadContent(const std::string& dir, const ContentOptions& options) {
+  registerEngineComponents();
+  return Loader(dir, options).load();
+}
+
+}  // namespace gunsim

@@ -1,0 +1,205 @@
+// Sounds made from parameters at load: a sound is a sum of parts, each a tone, a noise burst,
+// a click or a melody, shaped by an attack/decay envelope and simple one-pole filters. The
+// noise uses a fixed seed per part, so the same file always gives the same samples.
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+#include <set>
+
+#include "engine/content/Registry.h"
+#include "engine/content/yaml/ArtSource.h"
+
+namespace gunsim {
+
+namespace {
+
+enum class Wave { Sine, Square, Saw, Noise, Click };
+
+struct Part {
+  Wave wave = Wave::Sine;
+  double start = 0, length = 0.2, volume = 1;
+  double freq = 440, freqEnd = -1;
+  double attack = 0.002, decay = 0;
+  double lowpass = 0, highpass = 0;
+  uint32_t seed = 1;
+  std::vector<double> notes;  // Hz per beat; 0 is a rest
+  double beat = 0;            // seconds per note, for melodies
+};
+
+Wave waveOf(const Value& v) {
+  const std::string& w = v.asString();
+  if (w == "sine") return Wave::Sine;
+  if (w == "square") return Wave::Square;
+  if (w == "saw") return Wave::Saw;
+  if (w == "noise") return Wave::Noise;
+  if (w == "click") return Wave::Click;
+  throw ContentError("unknown wave " + w + " (sine, square, saw, noise, click)", v.line());
+}
+
+// "A4" is 440 Hz; "C#5", "Eb3"; "-" is a rest.
+double noteFrequency(const Value& v) {
+  const std::string& n = v.asString();
+  if (n == "-") return 0;
+  static const int semis[7] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
+  if (n.size() < 2 || n[0] < 'A' || n[0] > 'G')
+    throw ContentError("bad note " + n + " (like C4, F#3, Bb2 or - for a rest)", v.line());
+  int semi = semis[n[0] - 'A'];
+  size_t i = 1;
+  if (n[i] == '#')
+    semi++, i++;
+  else if (n[i] == 'b')
+    semi--, i++;
+  if (i >= n.size() || n.find_first_not_of("0123456789", i) != std::string::npos)
+    throw ContentError("bad note " + n + " (like C4, F#3, Bb2 or - for a rest)", v.line());
+  int octave = std::stoi(n.substr(i));
+  int midi = (octave + 1) * 12 + semi;
+  return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
+}
+
+double positive(const Value& v, const char* what) {
+  double d = v.asNumber();
+  if (d < 0) throw ContentError(std::string(what) + " must not be negative", v.line());
+  return d;
+}
+
+Part parsePart(const Value& p) {
+  Part part;
+  bool lengthGiven = false;
+  for (const auto& [key, v] : p.entries()) {
+    if (key == "wave")
+      part.wave = waveOf(v);
+    else if (key == "start")
+      part.start = positive(v, "start");
+    else if (key == "length")
+      part.length = positive(v, "length"), lengthGiven = true;
+    else if (key == "volume")
+      part.volume = v.asNumber();
+    else if (key == "freq")
+      part.freq = positive(v, "freq");
+    else if (key == "freqEnd")
+      part.freqEnd = positive(v, "freqEnd");
+    else if (key == "attack")
+      part.attack = positive(v, "attack");
+    else if (key == "decay")
+      part.decay = positive(v, "decay");
+    else if (key == "lowpass")
+      part.lowpass = positive(v, "lowpass");
+    else if (key == "highpass")
+      part.highpass = positive(v, "highpass");
+    else if (key == "seed")
+      part.seed = static_cast<uint32_t>(v.asInt());
+    else if (key == "beat")
+      part.beat = positive(v, "beat");
+    else if (key == "notes")
+      for (const Value& n : v.items()) part.notes.push_back(noteFrequency(n));
+    else
+      throw ContentError("unknown sound part entry " + key +
+                             " (wave, start, length, volume, freq, freqEnd, attack, decay, "
+                             "lowpass, highpass, seed, notes, beat)",
+                         v.line());
+  }
+  if (!part.notes.empty()) {
+    if (part.beat <= 0) throw ContentError("a melody needs beat (seconds per note)", p.line());
+    if (!lengthGiven) part.length = part.beat * part.notes.size();
+  }
+  if (part.wave == Wave::Click && !lengthGiven) part.length = 0.01;
+  return part;
+}
+
+// One part, rendered on its own so that its filters see only it.
+std::vector<float> render(const Part& p, int rate) {
+  size_t n = static_cast<size_t>(std::lround(p.length * rate));
+  std::vector<float> out(n);
+  uint32_t rng = p.seed * 2654435761u + 1;
+  double phase = 0;
+  const double twoPi = 2 * std::numbers::pi;
+  for (size_t i = 0; i < n; ++i) {
+    double t = static_cast<double>(i) / rate;
+    double f = p.freq, local = t;
+    if (!p.notes.empty()) {
+      size_t k = std::min(p.notes.size() - 1, static_cast<size_t>(t / p.beat));
+      f = p.notes[k];
+      local = t - k * p.beat;
+      if (f <= 0) continue;
+    } else if (p.freqEnd >= 0 && p.length > 0) {
+      f = p.freq + (p.freqEnd - p.freq) * (t / p.length);
+    }
+    phase += f / rate;
+    phase -= std::floor(phase);
+    double s = 0;
+    switch (p.wave) {
+      case Wave::Sine:
+        s = std::sin(twoPi * phase);
+        break;
+      case Wave::Square:
+        s = phase < 0.5 ? 1 : -1;
+        break;
+      case Wave::Saw:
+        s = 2 * phase - 1;
+        break;
+      case Wave::Noise:
+        rng ^= rng << 13, rng ^= rng >> 17, rng ^= rng << 5;
+        s = (rng / 4294967295.0) * 2 - 1;
+        break;
+      case Wave::Click:
+        s = std::sin(twoPi * phase) * std::exp(-local / 0.002);
+        break;
+    }
+    double env = p.attack > 0 ? std::min(1.0, local / p.attack) : 1;
+    if (p.decay > 0) env *= std::exp(-local / p.decay);
+    out[i] = static_cast<float>(s * env * p.volume);
+  }
+  if (p.lowpass > 0) {
+    double a = 1 - std::exp(-twoPi * p.lowpass / rate), y = 0;
+    for (float& x : out) x = static_cast<float>(y += a * (x - y));
+  }
+  if (p.highpass > 0) {
+    double a = 1 - std::exp(-twoPi * p.highpass / rate), low = 0;
+    for (float& x : out) {
+      low += a * (x - low);
+      x = static_cast<float>(x - low);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> synthesize(const std::string& name, const Value& params) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  double gain = 1, length = -1;
+  std::vector<Part> parts;
+  for (const auto& [key, v] : params.entries()) {
+    if (key == "sound") continue;
+    if (key == "sampleRate") {
+      clip->sampleRate = v.asInt();
+      if (clip->sampleRate < 8000) throw ContentError("sampleRate below 8000", v.line());
+    } else if (key == "gain") {
+      gain = v.asNumber();
+    } else if (key == "length") {
+      length = positive(v, "length");
+    } else if (key == "parts") {
+      for (const Value& p : v.items()) parts.push_back(parsePart(p));
+    } else {
+      throw ContentError("unknown sound entry " + key + " (sound, sampleRate, gain, length, parts)",
+                         v.line());
+    }
+  }
+  if (parts.empty()) throw ContentError("sound " + name + " has no parts", params.line());
+  if (length < 0) {
+    length = 0;
+    for (const Part& p : parts) length = std::max(length, p.start + p.length);
+  }
+  clip->samples.assign(static_cast<size_t>(std::lround(length * clip->sampleRate)), 0.0f);
+  for (const Part& p : parts) {
+    std::vector<float> s = render(p, clip->sampleRate);
+    size_t at = static_cast<size_t>(std::lround(p.start * clip->sampleRate));
+    for (size_t i = 0; i < s.size() && at + i < clip->samples.size(); ++i)
+      clip->samples[at + i] += s[i];
+  }
+  for (float& x : clip->samples) x = std::clamp(static_cast<float>(x * gain), -1.0f, 1.0f);
+  return clip;
+}
+
+}  // namespace gunsim

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/components/SpriteRenderer.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/yaml/ArtSource.h"
+#include "tests/content/ContentTestSupport.h"
+#include "tests/support/Sim.h"
+
+namespace gunsim {
+namespace {
+
+using test::ContentDir;
+using test::kHalfRedSvg;
+
+float peak(const AudioClip& c, float from, float to) {
+  float p = 0;
+  size_t a = static_cast<size_t>(from * c.sampleRate), b = static_cast<size_t>(to * c.sampleRate);
+  for (size_t i = a; i < b && i < c.samples.size(); ++i) p = std::max(p, std::abs(c.samples[i]));
+  return p;
+}
+
+std::shared_ptr<AudioClip> loadSound(const std::string& yaml) {
+  ContentDir dir;
+  dir.write("sounds/t.yaml", yaml);
+  return loadContent(dir.path())->source()->audioClip(Value::string("t"));
+}
+
+TEST(ContentSound, PartsGiveTheLengthAndSoundOnlyWhereTheyPlay) {
+  struct Case {
+    const char* yaml;
+    float seconds;
+    float startsAt;  // silent before this
+    float endsAt;    // silent after this
+  };
+  const Case cases[] = {
+      {"parts:\n  - {wave: noise, length: 0.25, decay: 0.05, lowpass: 3000, seed: 4}\n", 0.25f, 0,
+       0.25f},
+      {"parts:\n  - {wave: click, freq: 2000}\n  - {wave: saw, start: 0.1, length: 0.1}\n", 0.2f, 0,
+       0.2f},
+      {"parts:\n  - {wave: square, start: 0.3, length: 0.2, freq: 300, freqEnd: 100, "
+       "highpass: 50}\n",
+       0.5f, 0.3f, 0.5f},
+      {"length: 1.5\nparts:\n  - {wave: sine, beat: 0.5, notes: [A4, '-', C#5]}\n", 1.5f, 0, 1.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    auto clip = loadSound(c.yaml);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_NEAR(clip->length(), c.seconds, 1.0f / clip->sampleRate);
+    EXPECT_GT(peak(*clip, c.startsAt, c.endsAt), 0.05f);
+    EXPECT_EQ(peak(*clip, 0, c.startsAt), 0.0f);
+  }
+}
+
+TEST(ContentSound, RestsAreSilentAndSynthesisIsRepeatable) {
+  const char* melody =
+      "parts:\n  - {wave: square, beat: 0.2, notes: [C4, '-', G4], lowpass: 4000}\n";
+  auto a = loadSound(melody);
+  auto b = loadSound(melody);
+  EXPECT_GT(peak(*a, 0.0f, 0.2f), 0.1f);
+  EXPECT_LT(peak(*a, 0.21f, 0.4f), 0.02f);  // only the filter's tail rings into the rest
+  EXPECT_GT(peak(*a, 0.4f, 0.6f), 0.1f);
+  EXPECT_EQ(a->samples, b->samples);
+  auto noise = loadSound("parts:\n  - {wave: noise, length: 0.1, seed: 1}\n");
+  auto other = loadSound("parts:\n  - {wave: noise, length: 0.1, seed: 2}\n");
+  EXPECT_NE(noise->samples, other->samples);
+}
+
+// Alpha of the pixel at (x, y), rows from the top.
+int alphaAt(const Texture& t, int x, int y) {
+  return t.rgba[(static_cast<size_t>(y) * t.width + x) * 4 + 3];
+}
+
+TEST(ContentArt, SvgRasterizesToTheAskedSizeWithPixelsWhereTheDrawingIs) {
+  for (auto [w, h] : {std::pair{100, 50}, {300, 150}, {37, 19}}) {
+    auto t = rasterizeImage(kHalfRedSvg, true, w, h, "half.svg");
+    ASSERT_EQ(t->width, w);
+    ASSERT_EQ(t->height, h);
+    EXPECT_EQ(alphaAt(*t, w / 4, h / 2), 255);
+    EXPECT_EQ(t->rgba[(static_cast<size_t>(h / 2) * w + w / 4) * 4], 255);  // red
+    EXPECT_EQ(t->rgba[(static_cast<size_t>(h / 2) * w + w / 4) * 4 + 1], 0);
+    EXPECT_EQ(alphaAt(*t, w * 3 / 4, h / 2), 0);
+  }
+}
+
+TEST(ContentArt, DensityScalesPixelsNotWorldSizeAndTheDiskCacheIsUsed) {
+  ContentDir dir;
+  dir.write("art/half.svg", kHalfRedSvg);
+  ContentOptions options;
+  options.pixelDensity = 2;
+  options.cacheDir = dir.cache();
+  Value file = Value::string("art/half.svg");
+
+  auto first = loadContent(dir.path(), options)->source()->sprite(file);
+  EXPECT_EQ(first->texture->width, 200);
+  EXPECT_EQ(first->texture->height, 100);
+  EXPECT_EQ(first->worldSize(), (Vec2{1, 0.5f}));
+  std::vector<std::filesystem::path> cached;
+  for (auto& e : std::filesystem::directory_iterator(dir.cache())) cached.push_back(e.path());
+  ASSERT_EQ(cached.size(), 1u);
+
+  // A cached file is trusted: changing it shows that the second load read it.
+  std::vector<uint8_t> marked = first->texture->rgba;
+  marked[3] = 77;
+  {
+    std::ofstream out(cached[0], std::ios::binary);
+    out.write(reinterpret_cast<const char*>(marked.data()), marked.size());
+  }
+  auto second = loadContent(dir.path(), options)->source()->sprite(file);
+  EXPECT_EQ(alphaAt(*second->texture, 0, 0), 77);
+
+  // Different art content is a different key.
+  dir.write("art/half.svg", std::string(kHalfRedSvg) + "<!-- changed -->\n");
+  auto third = loadContent(dir.path(), options)->source()->sprite(file);
+  EXPECT_EQ(alphaAt(*third->texture, 0, 0), 255);
+}
+
+TEST(ContentArt, SpritesRasterizeOnFirstUseAndAreShared) {
+  ContentDir dir;
+  dir.write({{"art/half.svg", kHalfRedSvg},
+             {"templates/t/A.yaml",
+              "template: A\nobject:\n  name: A\n  components:\n"
+              "    - SpriteRenderer: {sprite: art/half.svg}\n"}});
+  Sim sim;
+  sim.world().setAssets(loadContent(dir.path()));
+  auto a = sim.world().instantiate("A").get<SpriteRenderer>()->sprite;
+  auto b = sim.world().instantiate("A").get<SpriteRenderer>()->sprite;
+  ASSERT_NE(a->texture, nullptr);
+  EXPECT_EQ(a->texture, b->texture);
+  EXPECT_EQ(alphaAt(*a->texture, 10, 10), 255);
+}
+
+}  // namespace
+}  // namespace gunsim

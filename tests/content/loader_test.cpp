@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/Button.h"
+#include "engine/components/Collider.h"
+#include "engine/components/SpriteRenderer.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/Registry.h"
+#include "tests/content/ContentTestSupport.h"
+#include "tests/support/Sim.h"
+
+namespace gunsim {
+namespace {
+
+using test::ContentDir;
+using test::kHalfRedSvg;
+
+// A behaviour with reference fields, as game classes have.
+class Holder : public Behaviour {
+ public:
+  Ref<Animator> anim;
+  Ref<Object> other;
+};
+GUNSIM_REGISTER(Holder) {
+  c.field("anim", &Holder::anim).field("other", &Holder::other);
+}
+
+struct BrokenCase {
+  const char* name;
+  std::map<std::string, std::string> files;
+  std::string where;  // "content/FILE:LINE:"
+  std::string what;
+};
+
+const std::string kOkButton =
+    "template: Ok\n"
+    "object:\n"
+    "  name: Ok\n"
+    "  components:\n"
+    "    - BoxCollider: {size: [1, 1, 1]}\n";
+
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContent, ContentFailsWithFileLineAndReason) {
+  const BrokenCase& c = GetParam();
+  ContentDir dir;
+  dir.write(c.files);
+  try {
+    loadContent(dir.path());
+    FAIL() << "loaded without error";
+  } catch (const ContentError& e) {
+    std::string msg = e.what();
+    EXPECT_EQ(msg.rfind(c.where, 0), 0u) << msg;
+    EXPECT_NE(msg.find(c.what), std::string::npos) << msg;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Content, BrokenContent,
+    ::testing::Values(
+        BrokenCase{"UnknownClass",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n    - Nope: {x: 1}\n"}},
+                   "content/templates/main/A.yaml:5:",
+                   "unknown component class Nope"},
+        BrokenCase{"UnknownField",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - BoxCollider:\n        size: [1, 1, 1]\n        sise: [1, 1, 1]\n"}},
+                   "content/templates/main/A.yaml:7:",
+                   "unknown field sise for BoxCollider"},
+        BrokenCase{"WrongType",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - TextLabel:\n        text: hi\n        size: big\n"}},
+                   "content/templates/main/A.yaml:7:",
+                   "field size of TextLabel"},
+        BrokenCase{"ReferenceToNothing",
+                   {{"scenes/S.yaml",
+                     "scene: S\nbuildIndex: 0\nobjects:\n  - name: Root\n    components:\n"
+                     "      - Button: {target: Root/Missing, click: Go}\n"}},
+                   "content/scenes/S.yaml:6:",
+                   "no object at path \"Root/Missing\""},
+        BrokenCase{"ComponentReferenceWithoutThatClass",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - Holder: {anim: Gun}\n"
+                     "  children:\n    - name: Gun\n      components:\n"
+                     "        - BoxCollider: {size: [1, 1, 1]}\n"}},
+                   "content/templates/main/A.yaml:5:",
+                   "object \"Gun\" has no Animator"},
+        BrokenCase{"ExtendsCycle",
+                   {{"templates/main/A.yaml", "template: A\nextends: B\nobject: {name: A}\n"},
+                    {"templates/main/B.yaml", "template: B\nextends: A\nobject: {name: B}\n"}},
+                   "content/templates/main/A.yaml:2:",
+                   "extends cycle: content/templates/main/A.yaml -> content/templates/main/B.yaml "
+                   "-> content/templates/main/A.yaml"},
+        BrokenCase{"ExtendsNothing",
+                   {{"templates/main/A.yaml", "template: A\n\nextends: Gone\nobject: {name: A}\n"}},
+                   "content/templates/main/A.yaml:3:",
+                   "no such template"},
+        BrokenCase{"UnreadableSvg",
+                   {{"art/bad.svg", "this is not a drawing"},
+                    {"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - SpriteRenderer: {sprite: art/bad.svg}\n"}},
+                   "content/templates/main/A.yaml:5:",
+                   "unreadable SVG art/bad.svg"},
+        BrokenCase{"MissingArt",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - Image: {sprite: art/none.png}\n"}},
+                   "content/templates/main/A.yaml:5:",
+                   "no art file art/none.png"},
+        BrokenCase{"UnknownSound",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - AudioSource: {clip: bang}\n"}},
+                   "content/templates/main/A.yaml:5:",
+                   "no sound named bang"},
+        BrokenCase{"BadSoundParameter",
+                   {{"sounds/shot.yaml", "parts:\n  - wave: sine\n  - wave: triangle\n"}},
+                   "content/sounds/shot.yaml:3:",
+                   "unknown wave triangle"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Content, YamlSyntaxErrorNamesTheLine) {
+  ContentDir dir;
+  dir.write("scenes/S.yaml", "scene: S\nbuildIndex: 0\nobjects:\n  - name: Root: x\n");
+  try {
+    loadContent(dir.path());
+    FAIL() << "loaded without error";
+  } catch (const ContentError& e) {
+    std::string msg = e.what();
+    EXPECT_EQ(msg.rfind("content/scenes/S.yaml:", 0), 0u) << msg;
+    EXPECT_EQ(e.line(), 4) << msg;
+  }
+}
+
+TEST(Content, ExtendsOverridesFieldsAddsAndRemovesChildren) {
+  ContentDir dir;
+  dir.write({{"templates/guns/Pistol.yaml",
+              "template: Pistol\n"
+              "object:\n"
+              "  name: Pistol\n"
+              "  components:\n"
+              "    - BoxCollider: {center: [0, 0, 0], size: [1, 1, 1]}\n"
+              "  children:\n"
+              "    - name: Slide\n"
+              "      position: [0, 1, 0]\n"
+              "      components:\n"
+              "        - TextLabel: {text: slide, size: 0.5}\n"
+              "    - name: Laser\n"},
+             {"templates/guns/Pistol2.yaml",
+              "template: Pistol2\n"
+              "extends: Pistol\n"
+              "object:\n"
+              "  components:\n"
+              "    - BoxCollider: {size: [2, 2, 2]}\n"
+              "  children:\n"
+              "    - name: Slide\n"
+              "      components:\n"
+              "        - TextLabel: {text: longer}\n"
+              "    - name: Laser\n"
+              "      remove: true\n"
+              "    - name: Scope\n"
+              "      position: [0, 2, 0]\n"}});
+  auto assets = loadContent(dir.path());
+  Sim sim;
+  sim.world().setAssets(assets);
+  Object& gun = sim.world().instantiate("Pistol2");
+
+  auto* box = gun.get<BoxCollider>();
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->size, (Vec3{2, 2, 2}));
+  EXPECT_EQ(box->center, (Vec3{0, 0, 0}));
+  Object* slide = gun.child("Slide");
+  ASSERT_NE(slide, nullptr);
+  EXPECT_EQ(slide->transform().localPosition(), (Vec3{0, 1, 0}));
+  auto* label = slide->get<TextLabel>();
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), "longer");
+  EXPECT_FLOAT_EQ(label->size, 0.5f);  // kept from the parent
+  EXPECT_EQ(gun.child("Laser"), nullptr);
+  ASSERT_NE(gun.child("Scope"), nullptr);
+  EXPECT_EQ(gun.child("Scope")->transform().localPosition(), (Vec3{0, 2, 0}));
+  // The parent is unchanged by its child.
+  Object& base = sim.world().instantiate("Pistol");
+  EXPECT_NE(base.child("Laser"), nullptr);
+  EXPECT_EQ(base.child("Slide")->get<TextLabel>()->text(), "slide");
+}
+
+TEST(Content, SceneInstantiatesWithReferencesResolved) {
+  ContentDir dir;
+  dir.write({{"art/half.svg", kHalfRedSvg},
+             {"sounds/beep.yaml", "parts:\n  - {wave: sine, freq: 880, length: 0.1}\n"},
+             {"scenes/S.yaml",
+              "scene: S\n"
+              "buildIndex: 3\n"
+              "objects:\n"
+              "  - name: Root\n"
+              "    components:\n"
+              "      - Holder: {anim: Root/Arm, other: Panel}\n"
+              "      - AudioSource: {clip: sounds/beep.yaml}\n"
+              "    children:\n"
+              "      - name: Arm\n"
+              "        components:\n"
+              "          - Animator: {defaultState: idle, states: {idle: {loop: true}}}\n"
+              "  - name: Panel\n"
+              "    active: false\n"
+              "    tag: Board\n"
+              "    components:\n"
+              "      - SpriteRenderer: {sprite: {file: art/half.svg, pixelsPerUnit: 50}}\n"}});
+  Sim sim;
+  sim.world().setAssets(loadContent(dir.path()));
+  ASSERT_NE(sim.assets().findScene(3), nullptr);
+  sim.world().loadScene("S");
+  sim.frame();
+  EXPECT_TRUE(sim.errors().empty());
+
+  Object* root = sim.world().findObject("Root");
+  ASSERT_NE(root, nullptr);
+  auto* holder = root->get<Holder>();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(holder->anim.get(), root->child("Arm")->get<Animator>());
+  ASSERT_NE(holder->other.get(), nullptr);
+  EXPECT_EQ(holder->other.get()->name(), "Panel");
+  EXPECT_FALSE(holder->other.get()->activeSelf());
+  EXPECT_EQ(holder->other.get()->tag(), "Board");
+
+  auto clip = root->get<AudioSource>()->clip;
+  ASSERT_NE(clip, nullptr);
+  EXPECT_EQ(clip->samples.size(), 4410u);
+
+  auto sprite = holder->other.get()->get<SpriteRenderer>()->sprite;
+  ASSERT_NE(sprite, nullptr);
+  ASSERT_NE(sprite->texture, nullptr);
+  EXPECT_EQ(sprite->texture->width, 100);
+  EXPECT_EQ(sprite->worldSize(), (Vec2{2, 1}));
+}
+
+TEST(Content, TemplateNamesResolveThroughTheCurrentScenesFolders) {
+  ContentDir dir;
+  auto menu = [](const char* label) {
+    return std::string("template: Menu\nobject:\n  name: Menu\n  components:\n") +
+           "    - TextLabel: {text: " + label + "}\n";
+  };
+  dir.write({{"templates/pistols/Menu.yaml", menu("pistols")},
+             {"templates/classic/Menu.yaml", menu("classic")},
+             {"scenes/A.yaml", "scene: A\nbuildIndex: 0\nfolders: [templates/pistols]\n"},
+             {"scenes/B.yaml", "scene: B\nbuildIndex: 1\nfolders: [classic]\n"}});
+  Sim sim;
+  sim.world().setAssets(loadContent(dir.path()));
+  for (auto [scene, label] : {std::pair{"A", "pistols"}, {"B", "classic"}, {"A", "pistols"}}) {
+    sim.world().loadScene(scene);
+    sim.frame();
+    Object& m = sim.world().instantiate("Menu");
+    EXPECT_EQ(m.get<TextLabel>()->text(), label) << "in scene " << scene;
+  }
+}
+
+TEST(Content, EveryFileOfTheRepositoryContentLoadsAndEverySceneBuilds) {
+  const char* source = std::getenv("GUNSIM_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  auto assets = loadContent(std::string(source) + "/content");
+  ASSERT_FALSE(assets->scenes().empty());
+  for (const SceneSpec* scene : assets->scenes()) {
+    Sim sim;
+    sim.world().setAssets(assets);
+    sim.world().loadScene(scene->buildIndex);
+    sim.frames(2);
+    EXPECT_EQ(sim.world().sceneName(), scene->name);
+    EXPECT_TRUE(sim.errors().empty()) << scene->file << ": " << sim.errors().front();
+    for (const std::string& name : assets->templateNames())
+      EXPECT_NO_THROW(sim.world().instantiate(name)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace gunsim
