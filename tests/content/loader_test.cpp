@@ -23,9 +23,11 @@ class Holder : public Behaviour {
  public:
   Ref<Animator> anim;
   Ref<Object> other;
+  Value probe;
 };
 GUNSIM_REGISTER(Holder) {
   c.field("anim", &Holder::anim).field("other", &Holder::other);
+  c.custom("probe", "any", [](Holder& h, const Value& v, FieldContext&) { h.probe = v; });
 }
 
 struct BrokenCase {
@@ -276,6 +278,32 @@ TEST(Content, EveryFileOfTheRepositoryContentLoadsAndEverySceneBuilds) {
     EXPECT_TRUE(sim.errors().empty()) << scene->file << ": " << sim.errors().front();
     for (const std::string& name : assets->templateNames())
       EXPECT_NO_THROW(sim.world().instantiate(name)) << name;
+  }
+}
+
+TEST(Content, ScalarsKeepTheirKindAndLine) {
+  struct Case {
+    const char* yaml;
+    Value::Kind kind;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"true", Value::Kind::Bool, "true"},         {"\"true\"", Value::Kind::String, "true"},
+      {"3.5", Value::Kind::Number, "3.5"},         {"-2e2", Value::Kind::Number, "-200"},
+      {"'3'", Value::Kind::String, "3"},           {"inf", Value::Kind::String, "inf"},
+      {"Slide/1", Value::Kind::String, "Slide/1"}, {"0x10", Value::Kind::String, "0x10"},
+  };
+  for (const Case& c : cases) {
+    ContentDir dir;
+    dir.write("templates/t/P.yaml", std::string("template: P\nobject:\n  name: P\n") +
+                                        "  components:\n    - Holder:\n        probe: " + c.yaml +
+                                        "\n");
+    Sim sim;
+    sim.world().setAssets(loadContent(dir.path()));
+    const Value& v = sim.world().instantiate("P").get<Holder>()->probe;
+    EXPECT_EQ(v.kind(), c.kind) << c.yaml;
+    EXPECT_EQ(v.asString(), c.text) << c.yaml;
+    EXPECT_EQ(v.line(), 6) << c.yaml;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 
 #include "engine/components/EngineComponents.h"
@@ -41,12 +42,9 @@ Value toValue(const YAML::Node& n) {
       if (s == "true") return Value::boolean(true, line);
       if (s == "false") return Value::boolean(false, line);
       if (s == "~" || s == "null") return Value();
-      try {
-        size_t used = 0;
-        double d = std::stod(s, &used);
-        if (used == s.size()) return Value::number(d, line);
-      } catch (const std::exception&) {
-      }
+      // Only plain decimal numbers: "inf", "nan" and hex stay text.
+      static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
+      if (std::regex_match(s, number)) return Value::number(std::stod(s), line);
       return Value::string(s, line);
     }
     case YAML::NodeType::Sequence: {

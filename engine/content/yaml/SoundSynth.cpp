@@ -113,11 +113,16 @@ std::vector<float> render(const Part& p, int rate) {
   uint32_t rng = p.seed * 2654435761u + 1;
   double phase = 0;
   const double twoPi = 2 * std::numbers::pi;
-  for (size_t i = 0; i < n; ++i) {
+  // The decay is a running product rather than an exp() per sample; it restarts on each note.
+  const double fall = p.decay > 0 ? std::exp(-1.0 / (p.decay * rate)) : 1.0;
+  double decayed = 1;
+  size_t note = 0;
+  for (size_t i = 0; i < n; ++i, decayed *= fall) {
     double t = static_cast<double>(i) / rate;
     double f = p.freq, local = t;
     if (!p.notes.empty()) {
       size_t k = std::min(p.notes.size() - 1, static_cast<size_t>(t / p.beat));
+      if (k != note) note = k, decayed = 1;
       f = p.notes[k];
       local = t - k * p.beat;
       if (f <= 0) continue;
@@ -146,7 +151,7 @@ std::vector<float> render(const Part& p, int rate) {
         break;
     }
     double env = p.attack > 0 ? std::min(1.0, local / p.attack) : 1;
-    if (p.decay > 0) env *= std::exp(-local / p.decay);
+    env *= decayed;
     out[i] = static_cast<float>(s * env * p.volume);
   }
   if (p.lowpass > 0) {

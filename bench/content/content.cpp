@@ -1,0 +1,62 @@
+// Start-up costs of content: loading and checking the repository's content, rasterizing a
+// typical sprite, and reading it back from the disk cache.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/content/yaml/ArtSource.h"
+
+namespace gunsim {
+namespace {
+
+// About the weight of a gun part: 400x200 with 20 gradient-filled paths.
+std::string gunPartSvg() {
+  std::string s =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\"><defs>"
+      "<linearGradient id=\"g\" x1=\"0%\" y1=\"0%\" x2=\"0%\" y2=\"100%\">"
+      "<stop offset=\"0%\" stop-color=\"#8899aa\"/><stop offset=\"100%\" stop-color=\"#223344\"/>"
+      "</linearGradient></defs>";
+  for (int i = 0; i < 20; ++i) {
+    int x = 10 + i * 18, y = 20 + (i % 5) * 30;
+    s += "<path d=\"M" + std::to_string(x) + " " + std::to_string(y) +
+         " l60 10 l-10 50 l-55 -5 z\" "
+         "fill=\"url(#g)\" stroke=\"#111\" stroke-width=\"2\"/>";
+  }
+  return s + "</svg>";
+}
+
+void BM_RasterizeGunPart(benchmark::State& state) {
+  std::string svg = gunPartSvg();
+  for (auto _ : state) benchmark::DoNotOptimize(rasterizeImage(svg, true, 400, 200, "part.svg"));
+}
+BENCHMARK(BM_RasterizeGunPart)->Unit(benchmark::kMillisecond);
+
+void BM_LoadRepositoryContent(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(loadContent(GUNSIM_CONTENT_DIR));
+}
+BENCHMARK(BM_LoadRepositoryContent)->Unit(benchmark::kMillisecond);
+
+// A sprite's first use: rasterized, or read from a warm disk cache.
+void BM_FirstUseOfSprite(benchmark::State& state) {
+  bool cached = state.range(0) != 0;
+  auto dir = std::filesystem::temp_directory_path() / "gunsim-bench-content";
+  std::filesystem::create_directories(dir / "art");
+  std::ofstream(dir / "art/part.svg") << gunPartSvg();
+  ContentOptions options;
+  if (cached) options.cacheDir = (dir / "cache").string();
+  if (cached) loadContent(dir.string(), options)->source()->sprite(Value::string("art/part.svg"));
+  for (auto _ : state) {
+    auto assets = loadContent(dir.string(), options);
+    benchmark::DoNotOptimize(assets->source()->sprite(Value::string("art/part.svg")));
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_FirstUseOfSprite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace gunsim
+
+BENCHMARK_MAIN();
