@@ -155,6 +155,19 @@ TEST(ServicesLeaderboard, AMissingButtonIsIgnored) {
   EXPECT_EQ(gplay.runningRoutines("KeepCheckingAvatar"), 1) << "the avatar is still looked for";
 }
 
+TEST(ServicesLeaderboard, ASignInThatCompletesAfterTheObjectIsGoneChangesNothing) {
+  Sim sim;
+  TextLabel& text = addButton(sim);
+  _gplay& gplay = addGplay(sim);
+  sim.frame();
+  sim.world().destroy(gplay.object());
+  sim.frame();
+  sim.gameServices().completeSignIn(true);
+  sim.frame();
+  EXPECT_EQ(text.text(), "");
+  EXPECT_TRUE(sim.errors().empty());
+}
+
 TEST(ServicesLeaderboard, WithoutAnAvatarItIsLookedFor20TimesOver10Seconds) {
   Sim sim;
   AvatarWatch watch(sim.gameServices(), sim.world());
