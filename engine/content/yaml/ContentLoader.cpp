@@ -488,13 +488,14 @@ class Loader {
       if (v.kind() != Value::Kind::Map) fail(file, 1, "a scene is a map");
       SceneSpec s;
       s.file = file;
+      int indexLine = 1;
       std::vector<ObjSrc> roots;
       try {
         for (const auto& [key, e] : v.entries()) {
           if (key == "scene")
             s.name = str(e, file, "scene");
           else if (key == "buildIndex")
-            s.buildIndex = e.asInt();
+            s.buildIndex = e.asInt(), indexLine = e.line();
           else if (key == "folders")
             for (const Value& f : e.items()) {
               std::string folder = f.asString();
@@ -517,7 +518,8 @@ class Loader {
       if (s.buildIndex >= 0) {
         auto [it, fresh] = indexes.emplace(s.buildIndex, file);
         if (!fresh)
-          fail(file, 1, "build index " + std::to_string(s.buildIndex) + " is also " + it->second);
+          fail(file, indexLine,
+               "build index " + std::to_string(s.buildIndex) + " is also " + it->second);
       }
       for (const ObjSrc& r : roots) s.roots.push_back(toSpec(r));
       sceneSources_.push_back(std::move(roots));
