@@ -160,7 +160,13 @@ TEST(Content, ExtendsOverridesFieldsAddsAndRemovesChildren) {
               "      position: [0, 1, 0]\n"
               "      components:\n"
               "        - TextLabel: {text: slide, size: 0.5}\n"
-              "    - name: Laser\n"},
+              "    - name: Laser\n"
+              "    - name: Grip\n"
+              "      components:\n"
+              "        - TextLabel: {text: grip, size: 0.7}\n"
+              "    - name: Barrel\n"
+              "      components:\n"
+              "        - TextLabel: {text: barrel, size: 0.7}\n"},
              {"templates/guns/Pistol2.yaml",
               "template: Pistol2\n"
               "extends: Pistol\n"
@@ -174,7 +180,15 @@ TEST(Content, ExtendsOverridesFieldsAddsAndRemovesChildren) {
               "    - name: Laser\n"
               "      remove: true\n"
               "    - name: Scope\n"
-              "      position: [0, 2, 0]\n"}});
+              "      position: [0, 2, 0]\n"
+              "    - {name: Grip, remove: true}\n"
+              "    - name: Grip\n"
+              "      components:\n"
+              "        - BoxCollider: {size: [1, 1, 1]}\n"
+              "    - name: Barrel\n"
+              "      removeComponents: [TextLabel]\n"
+              "      components:\n"
+              "        - TextLabel: {text: new}\n"}});
   auto assets = loadContent(dir.path());
   Sim sim;
   sim.world().setAssets(assets);
@@ -184,6 +198,14 @@ TEST(Content, ExtendsOverridesFieldsAddsAndRemovesChildren) {
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->size, (Vec3{2, 2, 2}));
   EXPECT_EQ(box->center, (Vec3{0, 0, 0}));
+  // A removed and re-added child or component starts from nothing.
+  Object* grip = gun.child("Grip");
+  ASSERT_NE(grip, nullptr);
+  EXPECT_EQ(grip->get<TextLabel>(), nullptr);
+  EXPECT_NE(grip->get<BoxCollider>(), nullptr);
+  auto* barrel = gun.child("Barrel")->get<TextLabel>();
+  EXPECT_EQ(barrel->text(), "new");
+  EXPECT_FLOAT_EQ(barrel->size, TextLabel().size);
   Object* slide = gun.child("Slide");
   ASSERT_NE(slide, nullptr);
   EXPECT_EQ(slide->transform().localPosition(), (Vec3{0, 1, 0}));
