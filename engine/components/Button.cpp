@@ -10,10 +10,16 @@ void Button::pressButton() {
   send(press);
 }
 
-void Button::releaseButton() {
+void Button::endPress() {
   if (!held_) return;
   held_ = false;
   send(release);
+}
+
+void Button::releaseButton() {
+  if (!held_) return;
+  endPress();
+  send(click);
 }
 
 void Button::send(const std::string& message) {

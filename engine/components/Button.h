@@ -20,15 +20,16 @@ class Button final : public Behaviour {
   bool interactable = true;
 
   void onPointerDown() override { pressButton(); }
-  void onPointerUp() override { releaseButton(); }
+  void onPointerUp() override { endPress(); }
   void onPointerClick() override { send(click); }
 
-  // What a shortcut key does.
+  // A keyboard shortcut: its press presses the button, its release also counts as a click.
   void pressButton();
   void releaseButton();
   bool held() const { return held_; }
 
  private:
+  void endPress();
   void send(const std::string& message);
   bool held_ = false;
 };

@@ -103,10 +103,14 @@ void World::step() {
   // 9.
   removeDestroyed();
   finishSceneLoads();
+  compactLists();
   input_.endFrame();
   time_.time += time_.deltaTime;
   time_.unscaledTime += dt;
   ++time_.frameCount;
+  // Routines started between frames measure their waits from the coming frame.
+  scheduler_.setNow(time_.time, time_.frameCount);
+  Log::setClock(time_.frameCount, time_.time);
 }
 
 static void forBehaviours(Object& o, const std::function<void(Behaviour&)>& fn) {
@@ -386,6 +390,9 @@ void World::destroy(Object& object) {
   if (object.pendingDestroy_) return;
   object.pendingDestroy_ = true;
   destroyQueue_.push_back(&object);
+  // Traced when asked for, so a trace reads in the order the game did things.
+  if (tracing() && (object.isInstanceRoot() || !object.parent()))
+    emit({EventKind::Destroy, object.name(), {}, 0, {}});
 }
 
 void World::removeDestroyed() {
@@ -396,10 +403,12 @@ void World::removeDestroyed() {
     for (auto& r : refs)
       if (Object* o = r.get()) destroyNow(*o);
   }
-  if (listsDirty_) {
-    for (auto* list : {&updaters_, &afterUpdaters_, &overlayers_}) std::erase(*list, nullptr);
-    listsDirty_ = false;
-  }
+}
+
+void World::compactLists() {
+  if (!listsDirty_) return;
+  for (auto* list : {&updaters_, &afterUpdaters_, &overlayers_}) std::erase(*list, nullptr);
+  listsDirty_ = false;
 }
 
 void World::destroyNow(Object& object) {
@@ -434,8 +443,6 @@ void World::destroyNow(Object& object) {
     for (size_t i = 0; i < o.componentCount(); ++i) o.component(i).detached();
     return true;
   });
-  if (tracing() && (object.isInstanceRoot() || !object.parent()))
-    emit({EventKind::Destroy, object.name(), {}, 0, {}});
   std::unique_ptr<Object> owned =
       object.parent() ? object.parent()->release(object) : releaseRoot(object);
 }

@@ -104,7 +104,8 @@ class World {
   Ref<Object> find(std::string_view name) const;
   Object* findObject(std::string_view name) const;
   std::vector<Object*> findAllWithTag(std::string_view tag) const;
-  // Removed with its subtree at the end of this frame (onDisable and onDestroy run then).
+  // Removed with its subtree at the end of this frame (onDisable and onDestroy run then); the
+  // destroy event is traced now.
   void destroy(Object& object);
   size_t rootCount() const { return roots_.size(); }
   Object& root(size_t i) const { return *roots_[i]; }
@@ -217,6 +218,7 @@ class World {
   void advanceComponents();
   void renderFrame();
   void removeDestroyed();
+  void compactLists();
   void finishSceneLoads();
   void replaceScene(const std::string& name);
   void destroyNow(Object& object);

@@ -204,5 +204,29 @@ TEST(Scenes, LoadingReplacesTheSceneAtTheEndOfTheFrame) {
   EXPECT_FALSE(sim.world().find("logo"));
 }
 
+struct Ticker : Behaviour {
+  static inline int ticks = 0;
+  void update() override { ++ticks; }
+};
+GUNSIM_REGISTER(Ticker) {
+  c.statik("ticks", &Ticker::ticks);
+}
+
+// A scene replaced while its behaviours ran must leave nothing of them in the frame loop.
+TEST(Scenes, BehavioursOfTheNewSceneRunAfterTheOldOnesAreGone) {
+  Sim sim;
+  ObjectSpec ticking = ObjectSpec::named("t");
+  ticking.with(component("Ticker"));
+  sim.assets().addScene({"A", 0, {ticking}, {}, {}});
+  sim.assets().addScene({"B", 1, {ticking, ticking}, {}, {}});
+  sim.world().loadScene("A");
+  sim.frames(3);
+  sim.world().loadScene("B");
+  sim.frame();
+  Ticker::ticks = 0;
+  sim.frames(2);
+  EXPECT_EQ(Ticker::ticks, 4);
+}
+
 }  // namespace
 }  // namespace gunsim

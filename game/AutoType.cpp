@@ -1,0 +1,36 @@
+#include "game/AutoType.h"
+
+#include "engine/components/AudioSource.h"
+#include "engine/components/SpriteRenderer.h"
+#include "engine/content/Registry.h"
+#include "engine/core/Object.h"
+
+namespace gunsim {
+
+void AutoType::onCreate() {
+  TextLabel& label = object().require<TextLabel>("text label");
+  message = label.text();
+  label.setText("");
+  startRoutine(TypeText(), "TypeText");
+}
+
+Routine AutoType::TypeText() {
+  TextLabel& label = object().require<TextLabel>("text label");
+  for (char letter : message) {
+    label.setText(label.text() + letter);
+    if (sound) {
+      AudioSource& voice = object().require<AudioSource>("audio source");
+      voice.clip = sound;
+      voice.play();
+    }
+    co_await nextFrame();
+    co_await seconds(letterPause);
+  }
+}
+
+GUNSIM_REGISTER(AutoType) {
+  c.field("letterPause", &AutoType::letterPause).field("sound", &AutoType::sound);
+  c.routine("TypeText", &AutoType::TypeText);
+}
+
+}  // namespace gunsim

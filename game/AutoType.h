@@ -1,0 +1,26 @@
+// AutoType: a caption that types its text out letter by letter, with a click per letter.
+//
+// Fields: letterPause (seconds between letters), sound (optional clip). Routine: TypeText.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Texture.h"
+
+namespace gunsim {
+
+class AutoType : public Behaviour {
+ public:
+  float letterPause = 0.12f;
+  std::shared_ptr<AudioClip> sound;
+
+  void onCreate() override;
+  Routine TypeText();
+
+ private:
+  std::string message;
+};
+
+}  // namespace gunsim

@@ -1,0 +1,133 @@
+#include "game/_gameControl.h"
+
+#include "engine/content/Registry.h"
+#include "engine/core/Log.h"
+#include "engine/core/Object.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "panel/guicontrol.h"
+#include "services/HostActivity.h"
+#include "services/_gplay.h"
+
+namespace gunsim {
+
+void _gameControl::onCreate() {
+  PROversion = false;
+  firststart = true;
+  gunNum = Random::rangeInclusive(1, 13);
+  startRoutine("loading");
+}
+
+// After every frame's updates: the time scale for slow motion, then the menu-state watch.
+void _gameControl::afterUpdate() {
+  World& w = world();
+  if (slowmo && menuInt == 3 && !guicontrol::settingsBool) {
+    w.setTimeScale(0.2f);
+    w.setFixedDeltaTime(0.02f * 0.2f);
+  } else {
+    w.setTimeScale(1);
+    w.setFixedDeltaTime(1);
+  }
+  if (smalMenuInt != menuInt) {
+    smalMenuInt = menuInt;
+    startRoutine("loading");
+  }
+}
+
+void _gameControl::destroyByName(const std::string& name) {
+  if (Object* o = world().findObject(name)) world().destroy(*o);
+}
+
+// Tears down the old screen and builds the one the menu state names. Several runs may be
+// pending; each acts on the state that holds when it resumes.
+Routine _gameControl::loading() {
+  co_await seconds(0.212f);
+  World& w = world();
+  _gplay::UpdateScore(w);
+  const std::string n = std::to_string(gunNum);
+  switch (menuInt) {
+    case 0:
+      bannerBool = true;
+      startRoutine("banner");
+      revoBool = false;
+      destroyByName(n + "R(Clone)");
+      destroyByName("RevolverMenu(Clone)");
+      destroyByName("HandgunMenu(Clone)");
+      destroyByName("Menu(Clone)");
+      w.instantiate("Menu", &object());
+      break;
+    case 1:
+      if (revoBool) {
+        menuInt = 0;
+        break;
+      }
+      destroyByName(n + "(Clone)");
+      destroyByName(n + "R(Clone)");
+      destroyByName("RevolverMenu(Clone)");
+      destroyByName("HandgunMenu(Clone)");
+      destroyByName("Menu(Clone)");
+      w.instantiate("HandgunMenu", &object());
+      break;
+    case 2:
+      if (!revoBool) {
+        menuInt = 1;
+        Log::info("preskok");
+        break;
+      }
+      destroyByName(n + "(Clone)");
+      destroyByName(n + "R(Clone)");
+      destroyByName("HandgunMenu(Clone)");
+      destroyByName("Menu(Clone)");
+      w.instantiate("RevolverMenu", &object());
+      break;
+    case 3:
+      bannerBool = false;
+      startRoutine("banner");
+      destroyByName("RevolverMenu(Clone)");
+      destroyByName("Menu(Clone)");
+      destroyByName("HandgunMenu(Clone)");
+      if (firststart) {
+        firststart = false;
+        Log::warning("Reklama First start");
+        if (!PROversion) hostCall(w, "Zazoriz_Reklame", {""});
+      }
+      if (!revoBool) {
+        w.instantiate(n, &object());
+        hostCall(w, "callFlurry_single", {"[ Handgun: " + n + " ] "});
+      } else {
+        w.instantiate(n + "R", &object());
+        hostCall(w, "callFlurry_single", {"[ Revolver: " + n + " ] "});
+      }
+      co_await seconds(0.25f);
+      guicontrol::Instance->provereZaFlash();
+      break;
+    default:
+      break;
+  }
+}
+
+Routine _gameControl::banner() {
+  co_await seconds(0.2f);
+  if (PROversion) co_return;
+  hostCall(world(), bannerBool ? "ShowBanner" : "HideBanner", {""});
+}
+
+GUNSIM_REGISTER(_gameControl) {
+  c.field("smalMenuInt", &_gameControl::smalMenuInt);
+  c.routine("loading", &_gameControl::loading).routine("banner", &_gameControl::banner);
+  c.statik("PROversion", &_gameControl::PROversion)
+      .statik("wwwPrivacy", &_gameControl::wwwPrivacy)
+      .statik("wwwPrivacyPro", &_gameControl::wwwPrivacyPro)
+      .statik("wwwMore", &_gameControl::wwwMore)
+      .statik("wwwMorePro", &_gameControl::wwwMorePro)
+      .statik("menuInt", &_gameControl::menuInt)
+      .statik("gunNum", &_gameControl::gunNum)
+      .statik("revoBool", &_gameControl::revoBool)
+      .statik("slowmo", &_gameControl::slowmo)
+      .statik("ammo", &_gameControl::ammo)
+      .statik("vibrate", &_gameControl::vibrate)
+      .statik("mirror", &_gameControl::mirror)
+      .statik("rafal", &_gameControl::rafal);
+}
+
+}  // namespace gunsim

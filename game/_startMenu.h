@@ -1,0 +1,25 @@
+// _startMenu: the main menu's picker. A pointer pick on the handgun or revolver choice (by
+// name) sets the kind and takes the menu state to 1 or 2.
+//
+// Fields: revolver, handgun. Reads "ClipAudio" (pick sound).
+#pragma once
+
+#include "engine/components/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace gunsim {
+
+class _startMenu : public Behaviour {
+ public:
+  Ref<Object> revolver;
+  Ref<Object> handgun;
+
+  void start() override;
+  void update() override;
+
+ private:
+  Ref<AudioSource> OnMenuSwitch;
+};
+
+}  // namespace gunsim

@@ -1,0 +1,25 @@
+#include "panel/panelSwitch.h"
+
+#include "engine/content/Registry.h"
+#include "engine/core/Object.h"
+
+namespace gunsim {
+
+void panelSwitch::open() {
+  panel->setActive(true);
+}
+void panelSwitch::close() {
+  panel->setActive(false);
+}
+void panelSwitch::toggle() {
+  panel->setActive(!panel->activeSelf());
+}
+
+GUNSIM_REGISTER(panelSwitch) {
+  c.field("panel", &panelSwitch::panel);
+  c.message("open", &panelSwitch::open)
+      .message("close", &panelSwitch::close)
+      .message("toggle", &panelSwitch::toggle);
+}
+
+}  // namespace gunsim
