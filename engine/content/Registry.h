@@ -183,10 +183,12 @@ class ClassBuilder {
 
   template <class F, class B>
   requires std::is_base_of_v<B, T> ClassBuilder& field(const char* name, F B::*member) {
-    FieldBinding b{name, FieldTraits<F>::type,
-                   [member](Component& c, const Value& v, FieldContext& ctx) {
-                     FieldTraits<F>::assign(static_cast<T&>(c).*member, v, ctx);
-                   }};
+    FieldBinding b;
+    b.name = name;
+    b.type = FieldTraits<F>::type;
+    b.assign = [member](Component& c, const Value& v, FieldContext& ctx) {
+      FieldTraits<F>::assign(static_cast<T&>(c).*member, v, ctx);
+    };
     if constexpr (ReadableField<F>)
       b.read = [member](Component& c) { return FieldTraits<F>::read(static_cast<T&>(c).*member); };
     if constexpr (std::is_same_v<F, Ref<Object>>)
@@ -199,9 +201,13 @@ class ClassBuilder {
   // A field with its own conversion: fn(T&, const Value&, FieldContext&), throwing ContentError.
   template <class Fn>
   ClassBuilder& custom(const char* name, const char* type, Fn fn) {
-    info_.fields.push_back({name, type, [fn](Component& c, const Value& v, FieldContext& ctx) {
-                              fn(static_cast<T&>(c), v, ctx);
-                            }});
+    FieldBinding b;
+    b.name = name;
+    b.type = type;
+    b.assign = [fn](Component& c, const Value& v, FieldContext& ctx) {
+      fn(static_cast<T&>(c), v, ctx);
+    };
+    info_.fields.push_back(std::move(b));
     return *this;
   }
 
