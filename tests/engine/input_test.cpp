@@ -71,7 +71,7 @@ TEST(Random, TheSameSeedGivesTheSameSequenceAndBoundsHold) {
 
 TEST(Time, SceneTimeRestartsWithEachSceneAndScalingStretchesIt) {
   Sim sim(1, 0.1f);
-  sim.assets().addScene({"A", 0, {ObjectSpec::named("a")}, {}});
+  sim.assets().addScene({"A", 0, {ObjectSpec::named("a")}, {}, {}});
   sim.frames(5);
   sim.world().loadScene("A");
   sim.frame();

@@ -183,10 +183,16 @@ TEST(Statics, AreReadableByNameAndResetBetweenTests) {
 
 TEST(Scenes, LoadingReplacesTheSceneAtTheEndOfTheFrame) {
   Sim sim;
-  SceneSpec splash{
-      .name = "Splash", .buildIndex = 0, .roots = {ObjectSpec::named("logo")}, .file = {}};
-  SceneSpec start{
-      .name = "Start", .buildIndex = 1, .roots = {ObjectSpec::named("panel")}, .file = {}};
+  SceneSpec splash{.name = "Splash",
+                   .buildIndex = 0,
+                   .roots = {ObjectSpec::named("logo")},
+                   .file = {},
+                   .folders = {}};
+  SceneSpec start{.name = "Start",
+                  .buildIndex = 1,
+                  .roots = {ObjectSpec::named("panel")},
+                  .file = {},
+                  .folders = {}};
   sim.assets().addScene(splash);
   sim.assets().addScene(start);
   sim.world().loadScene(0);

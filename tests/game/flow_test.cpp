@@ -133,7 +133,9 @@ TEST_P(GunBrowser, WrapsAroundTheGunsOfItsKind) {
     guicontrol::Instance->Plus();
   else if (!step.empty())
     menu->sendMessage(step);
-  if (step == "Plus") EXPECT_EQ(_gameControl::gunNum, elements + 1) << "the panel does not wrap";
+  if (step == "Plus") {
+    EXPECT_EQ(_gameControl::gunNum, elements + 1) << "the panel does not wrap";
+  }
   sim.frame();
   EXPECT_EQ(_gameControl::gunNum, resolve(GetParam().after));
 }
