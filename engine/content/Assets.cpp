@@ -4,8 +4,7 @@
 
 namespace gunsim {
 
-void Assets::addTemplate(std::string name, ObjectSpec root, std::string file,
-                         std::string folder) {
+void Assets::addTemplate(std::string name, ObjectSpec root, std::string file, std::string folder) {
   if (folder.empty())
     templates_[std::move(name)] = Entry{std::move(root), std::move(file)};
   else
