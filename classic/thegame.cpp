@@ -1,0 +1,11 @@
+#include "classic/thegame.h"
+
+#include "engine/content/Registry.h"
+
+namespace gunsim {
+
+GUNSIM_REGISTER(thegame) {
+  c.statik("runonce", &thegame::runonce);
+}
+
+}  // namespace gunsim

@@ -1,0 +1,33 @@
+#include "revolver/count.h"
+
+#include <string>
+
+#include "engine/content/Registry.h"
+#include "engine/core/Object.h"
+#include "game/_gameControl.h"
+#include "pistol/Control.h"
+#include "revolver/guncontrol.h"
+
+namespace gunsim {
+
+void count::onCreate() {
+  txt = &object().require<TextLabel>("text");
+}
+
+void count::update() {
+  if (_gameControl::revoBool) {
+    txt->setText(std::to_string(guncontrol::brojac) + "/" +
+                 std::to_string(guncontrol::bulletnumber));
+  } else if (Control::GuiNum < 2) {
+    txt->setText("");
+  } else {
+    txt->setText(std::to_string(Control::brojmetkova) + "/" + std::to_string(Control::GuiNum));
+  }
+}
+
+// After the revolver's dispatch, so the text shows this frame's count.
+GUNSIM_REGISTER(count) {
+  c.order(50);
+}
+
+}  // namespace gunsim

@@ -1,0 +1,21 @@
+// count: the cartridge counter text of whichever gun is on screen: the revolver's live
+// cartridges over its chambers, or the pistol's cartridges over its magazine capacity (nothing
+// for a capacity below 2).
+#pragma once
+
+#include "engine/components/SpriteRenderer.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace gunsim {
+
+class count : public Behaviour {
+ public:
+  void onCreate() override;
+  void update() override;
+
+ private:
+  Ref<TextLabel> txt;
+};
+
+}  // namespace gunsim

@@ -1,0 +1,36 @@
+// gunempty: the ejector button. A press on the open cylinder tips the gun, pushes the rod, drops
+// the cases one by one with a sound and holds guncontrol's ejection request up for 1 s. It also
+// marks the run as having ejected ("runonceS" in the store), which ends the loading help.
+//
+// Routines: "gunwait", "shellwait". Store key: "runonceS".
+// Fields: Prazni (one case falling), gunobj (animator: "gunanime", "gunanime stop"), emptyobj
+// (animator: "emptyanim", "emptystop").
+#pragma once
+
+#include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace gunsim {
+
+class gunempty : public Behaviour {
+ public:
+  // ---- Set in the scene ----
+  Ref<AudioSource> Prazni;
+  Ref<Object> gunobj;
+  Ref<Object> emptyobj;
+
+  void onCreate() override;
+  void onPointerDown() override;
+
+  Routine gunwait();
+  Routine shellwait();
+
+ private:
+  Ref<Animator> anime;
+  Ref<Animator> anime2;
+  int brojac = 0;  // cases still to drop
+};
+
+}  // namespace gunsim
