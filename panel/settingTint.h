@@ -1,6 +1,7 @@
 // settingTint: shows whether a setting is on by tinting its button: white when on, gray when
-// off. The setting is a static read by name ("_gameControl.ammo"); with `equals` set, the
-// setting is on when the static has that value (the burst rates).
+// off. The setting is read by name: a static ("_gameControl.ammo") or a field of the first live
+// behaviour of a class ("guicontrol.FlashTurnedOn"); with `equals` set, the setting is on when
+// it has that value (the burst rates, the flashlight option).
 //
 // Fields: setting, equals.
 #pragma once

@@ -104,6 +104,10 @@ TEST_F(Panel, SettingsLayoutsFollowTheGunKindAndTheTogglesShowTheirState) {
     return sim.world().findObject(button)->get<SpriteRenderer>()->color;
   };
   EXPECT_EQ(tint("ammoBtn"), Color::gray());
+  EXPECT_EQ(tint("flashBtn"), Color::gray());
+  panel().object().sendMessage("GivePremissionToCameraFromAS", std::string("true"));
+  sim.frame();
+  EXPECT_EQ(tint("flashBtn"), Color::white()) << "the flashlight option reads the panel's field";
   sim.tap("ammoBtn");
   EXPECT_TRUE(_gameControl::ammo);
   sim.frame();
