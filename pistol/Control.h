@@ -1,8 +1,26 @@
-// Control: the semi-automatic pistol on the body object "Telo" of a handgun template.
-// (Shared state only, for now: the panel and the counter read and set these flags.)
+// Control: the semi-automatic pistol, on the body object "Telo" of a handgun template. The
+// mechanism is a cartridge count and a few class-wide flags; every action of the player becomes
+// animation states on the gun's parts, sounds, particle effects, a gun tilt, host calls for the
+// flashlight and the vibrator, and one more bullet on the total.
+//
+// Messages: "OkidacGui", "okidacStopGui" (panel trigger), "recoil" (slide pressed while jammed),
+// "recoilBut", "repetirDown", "repetirUp" (panel slide buttons), "repetirReflectionDOWN",
+// "repetirReflection", "repetirReflectionUP" (slide drag), "dugmePre", "magUp", "magDown"
+// (magazine), "kocnicaMode" (safety lever), "provera" (flashlight check, 1.3 s after start).
+// Sends: guicontrol.Instance.provereZaFlash(); host calls "Flash", "Vibrate",
+// "reklama_Home_NoAdmob".
+// Fields: BulletNum, rafal, okidacSlide, cauraObj, metakCev, dugme, repetirObj, backTrig,
+// okidac, kocnica, sarzer.
+// Scene objects: "TrigerAudio", "LockAudio", "BtrigerAudio", "ClipAudio", "RepetirStartAudio",
+// "RepetirStopAudio", "OutSlide", "ShellFall", "BulletFall" (audio), "SparkEFF", "SmokeEFF",
+// "CauraEFF", "MetakEFF", "l4" (particles); the audio source and animator of "Telo" itself.
 #pragma once
 
+#include "engine/components/Animator.h"
+#include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace gunsim {
 
@@ -20,6 +38,80 @@ class Control : public Behaviour {
   static inline bool stuck = false;        // jam flag
   static inline float rafalFloat = 0.15f;  // seconds between burst shots
   static inline bool mirotrig = false;     // pass the mirror setting on next frame
+
+  // ---- Set in the scene ----
+  int BulletNum = 0;         // magazine capacity
+  bool rafal = false;        // the safety lever has a burst position
+  bool okidacSlide = false;  // the trigger plays "okidacSlide" instead of "okidac"
+  Ref<Object> cauraObj;      // case in the ejection port (sprite)
+  Ref<Object> metakCev;      // cartridge seen in the chamber (sprite)
+  Ref<Object> dugme;         // magazine release button (sprite)
+  Ref<Object> repetirObj;    // slide
+  Ref<Object> backTrig;      // hammer
+  Ref<Object> okidac;        // trigger
+  Ref<Object> kocnica;       // safety lever
+  Ref<Object> sarzer;        // magazine
+
+  // ---- Hooks ----
+  void start() override;
+  void update() override;
+  void onDisable() override;
+
+  // ---- Trigger and firing cycle ----
+  void Okidac();
+  void okidacStopGui();
+  void recoil();
+  void Options();
+  void provera();
+
+  // ---- Slide, hammer, magazine, safety ----
+  void recoilBut();
+  void repetirDown();
+  void repetirUp();
+  void repetirReflectionDOWN();
+  void repetirReflection();
+  void repetirReflectionUP();
+  void dugmePre();
+  void magDown();
+  void magUp();
+  void kocnicaMode();
+  void reklamaStart();
+
+  // ---- Routines, in the order of a shot's timeline ----
+  Routine pukniWait();
+  Routine shakeWait();
+  Routine shell();
+  Routine bullet();
+  Routine ShakeDryShot();
+  Routine recoilWait();
+  Routine bulletOut();
+  Routine dugmeS();
+  Routine shakeMag();
+  Routine rafalControl();
+  Routine stuckWait();
+
+  // Read by tests and traces.
+  int bulletfired = 0;
+  bool btrigOn = false;
+  bool rep = false;
+  bool rafalBool = false;
+  bool rafalBo = false;
+  int swtichKocnica = 1;
+  int reklamaCount = 1;
+  int reklamaRate = 0;
+
+ private:
+  void pointerReleased(bool realPointer);
+  void hammerToggle();
+  void btriger();
+  void magazineOut();
+  void magazineIn();
+  void show(const Ref<Object>& o, bool shown);
+
+  Ref<Animator> okidacA, repetirA, backtrigA, kocnicaA, sarzerA, shake;
+  Ref<AudioSource> shotSound, TrigerAudio, LockAudio, BtrigerAudio, ClipAudio, RepetirStartAudio,
+      RepetirStopAudio, OutSlide, ShellFall, BulletFall;
+  Ref<ParticleEffect> SparkEFF, SmokeEFF, CauraEFF, MetakEFF, L4;
 };
 
 }  // namespace gunsim
