@@ -1,0 +1,123 @@
+// [app] The gunsim program as a user runs it: flags, scripts and traces, headless.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+class Program : public ::testing::Test {
+ protected:
+  Program() {
+    dir = fs::temp_directory_path() / ("gunsim-app-test-" + std::to_string(std::random_device{}()));
+    fs::create_directories(dir / "content");
+  }
+  ~Program() override { fs::remove_all(dir); }
+
+  static std::string slurp(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+
+  // Runs the program with the arguments (shell words), without a display.
+  Outcome run(const std::string& args) {
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GUNSIM_PROGRAM) + " " +
+                      args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+    int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
+  }
+
+  std::string common() const {
+    return "--content " + (dir / "content").string() + " --data-dir " + (dir / "data").string();
+  }
+
+  fs::path write(const std::string& name, const std::string& text) {
+    std::ofstream(dir / name) << text;
+    return dir / name;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Program, BadFlagsExitWithStatusTwoAndSayWhy) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {
+      {"--bogus", "unknown flag --bogus"},
+      {"--frames", "--frames needs a value"},
+      {"--frames -3", "--frames wants a whole number"},
+      {"--size 800", "--size wants WxH"},
+      {"--size 800xabc", "--size wants a whole number"},
+      {"--seed x1", "--seed wants a whole number"},
+  };
+  for (const Case& c : cases) {
+    Outcome r = run(c.args);
+    EXPECT_EQ(r.status, 2) << c.args;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+  }
+}
+
+TEST_F(Program, WithoutADisplayItNamesHeadless) {
+  Outcome r = run(common() + " --frames 1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, BadContentStopsBeforeAnyWindowWithFileAndLine) {
+  write("content/broken.yaml", "scene: [unclosed\n");
+  fs::create_directories(dir / "content" / "scenes");
+  fs::rename(dir / "content" / "broken.yaml", dir / "content" / "scenes" / "broken.yaml");
+  Outcome r = run(common() + " --headless --frames 1");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("broken.yaml:"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, BadScriptLineStopsWithItsNumber) {
+  auto script = write("bad.script", "frames 1\n# ok so far\nfly away\n");
+  Outcome r = run(common() + " --headless --script " + script.string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("bad.script:3: unknown command fly"), std::string::npos) << r.err;
+
+  script = write("missing.script", "frames 2\ntap NoSuchThing\n");
+  r = run(common() + " --headless --script " + script.string());
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("missing.script:2: no active object NoSuchThing"), std::string::npos)
+      << r.err;
+}
+
+TEST_F(Program, HeadlessScriptTracesAndSavesAScreenshot) {
+  auto script = write("ok.script",
+                      "frames 3\n"
+                      "state Time.timeScale\n"
+                      "screenshot " +
+                          (dir / "mid.png").string() +
+                          "\n"
+                          "wait 0.5\n"
+                          "state Time.fixedDeltaTime\n");
+  Outcome r = run(common() + " --headless --size 320x200 --seed 4 --script " + script.string() +
+                  " --trace - --screenshot " + (dir / "end.png").string());
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"j({"ev":"state","name":"Time.timeScale","value":1,"f":3,)j"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(R"j({"ev":"state","name":"Time.fixedDeltaTime","value":0.02,"f":33,)j"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::file_size(dir / "mid.png") > 100);
+  EXPECT_TRUE(fs::file_size(dir / "end.png") > 100);
+}
+
+}  // namespace

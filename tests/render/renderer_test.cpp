@@ -1,0 +1,247 @@
+// [render] The SDL renderer on its headless software target: where sprites land, mirrored and
+// tilted views, tints, draw order, image fill, and the PNG it saves.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/components/Camera.h"
+#include "engine/components/SpriteRenderer.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace gunsim {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+// An orthographic size of 5 on a 180 px tall picture: 18 px per world unit, origin at the centre.
+constexpr float kPx = 18;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+std::shared_ptr<Texture> solid(uint8_t r, uint8_t g, uint8_t b, int size = 20) {
+  auto t = Texture::make(size, size, "solid");
+  for (size_t i = 0; i < t->rgba.size(); i += 4) {
+    t->rgba[i] = r;
+    t->rgba[i + 1] = g;
+    t->rgba[i + 2] = b;
+    t->rgba[i + 3] = 255;
+  }
+  return t;
+}
+
+class Headless : public ::testing::Test {
+ protected:
+  Headless() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_Init(0);
+    renderer = SdlRenderer::headless(kW, kH, {}, &error);
+    world.setScreenSize({kW, kH});
+    Object& cam = world.createObject("cam");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 0, -10});
+    camera = &cam.add<Camera>();
+    camera->background = {0, 0, 0, 1};
+  }
+
+  // A sprite one world unit square (20 px at 20 px per unit) at a place.
+  SpriteRenderer& sprite(const std::string& name, Vec3 at, std::shared_ptr<Texture> tex) {
+    Object& o = world.createObject(name);
+    o.transform().setPosition(at);
+    auto& s = o.add<SpriteRenderer>();
+    s.sprite = Sprite::of(std::move(tex), 20);
+    return s;
+  }
+
+  void draw() {
+    renderer->drawScene(world);
+    renderer->drawOverlay(world, world.overlay());
+    pixels = renderer->readPixels(&w, &h);
+  }
+
+  // Pixel at world point (x, y) of the z = 0 plane, unmirrored.
+  Rgba at(float x, float y) const { return atPixel(kW / 2 + x * kPx, kH / 2 - y * kPx); }
+  Rgba atPixel(float px, float py) const {
+    const size_t i = (static_cast<size_t>(py) * w + static_cast<size_t>(px)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+  }
+
+  std::string error;
+  std::unique_ptr<SdlRenderer> renderer;
+  World world;
+  Camera* camera = nullptr;
+  std::vector<uint8_t> pixels;
+  int w = 0, h = 0;
+};
+
+TEST_F(Headless, SpriteLandsWhereItStandsAndMirrorsWithTheProjection) {
+  ASSERT_TRUE(renderer) << error;
+  sprite("red", {3, 1, 0}, solid(255, 0, 0));
+  struct Case {
+    const char* name;
+    bool mirrored;
+    float redX, emptyX;  // world x where red is seen and where only background is
+  } cases[] = {{"plain", false, 3, -3}, {"mirrored", true, -3, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.mirrored)
+      camera->setProjectionMatrix(camera->computedProjection() * Mat4::scale({-1, 1, 1}));
+    else
+      camera->resetProjectionMatrix();
+    draw();
+    ASSERT_EQ(w, kW);
+    EXPECT_EQ(at(c.redX, 1).r, 255);
+    EXPECT_EQ(at(c.redX, 1).g, 0);
+    EXPECT_EQ(at(c.redX + 0.4f, 1.4f).r, 255);  // still inside the unit square
+    EXPECT_EQ(at(c.redX + 0.7f, 1).r, 0);       // just outside it
+    EXPECT_EQ(at(c.emptyX, 1).r, 0);
+  }
+}
+
+TEST_F(Headless, MirroringFlipsThePictureItself) {
+  // Left half red, right half blue: mirrored, blue comes first on the screen.
+  auto tex = solid(255, 0, 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 10; x < 20; ++x) {
+      uint8_t* p = &tex->rgba[(y * 20 + x) * 4];
+      p[0] = 0, p[2] = 255;
+    }
+  sprite("halves", {0, 0, 0}, tex);
+  draw();
+  EXPECT_EQ(at(-0.25f, 0).r, 255);
+  EXPECT_EQ(at(0.25f, 0).b, 255);
+  camera->setProjectionMatrix(camera->computedProjection() * Mat4::scale({-1, 1, 1}));
+  draw();
+  EXPECT_EQ(at(-0.25f, 0).b, 255);
+  EXPECT_EQ(at(0.25f, 0).r, 255);
+}
+
+// The width in pixels of the red run on one picture row.
+int redRun(const std::vector<uint8_t>& px, int w, int row) {
+  int n = 0;
+  for (int x = 0; x < w; ++x) n += px[(static_cast<size_t>(row) * w + x) * 4] > 128;
+  return n;
+}
+
+TEST_F(Headless, TurningAboutXOrYForeshortens) {
+  auto& s = sprite("card", {0, 0, 0}, solid(255, 0, 0, 100));  // 5 × 5 world units
+  draw();
+  const int flat = redRun(pixels, w, kH / 2);
+  EXPECT_NEAR(flat, 5 * kPx, 2);
+
+  s.object().transform().setLocalEulerAngles({0, 60, 0});
+  draw();
+  EXPECT_NEAR(redRun(pixels, w, kH / 2), 5 * kPx * 0.5f, 2);
+
+  // Seen in perspective, a card tipped about x is wider at its near edge than at its far one.
+  camera->orthographic = false;
+  s.object().transform().setLocalEulerAngles({50, 0, 0});
+  draw();
+  int rowsWithRed = 0, top = -1, bottom = -1;
+  for (int y = 0; y < kH; ++y)
+    if (redRun(pixels, w, y) > 0) {
+      if (top < 0) top = y;
+      bottom = y;
+      ++rowsWithRed;
+    }
+  ASSERT_GT(rowsWithRed, 4);
+  EXPECT_NE(redRun(pixels, w, top + 1), redRun(pixels, w, bottom - 1));
+  EXPECT_GT(std::abs(redRun(pixels, w, top + 1) - redRun(pixels, w, bottom - 1)), 4);
+}
+
+TEST_F(Headless, TintsBlendAndClampAtTheVertexColour) {
+  struct Case {
+    Color tint;
+    Rgba want;
+  } cases[] = {
+      {{1, 1, 1, 1}, {255, 255, 255, 255}},
+      {{0, 2, 0, 1}, {0, 255, 0, 255}},     // overbright clamps
+      {{1, 0, 0, 0.5f}, {128, 0, 0, 255}},  // half over black
+      {{0.5f, 0.5f, 1, 1}, {128, 128, 255, 255}},
+  };
+  auto& s = sprite("white", {0, 0, 0}, solid(255, 255, 255));
+  for (const Case& c : cases) {
+    s.color = c.tint;
+    draw();
+    Rgba got = at(0, 0);
+    EXPECT_NEAR(got.r, c.want.r, 2);
+    EXPECT_NEAR(got.g, c.want.g, 2);
+    EXPECT_NEAR(got.b, c.want.b, 2);
+  }
+}
+
+TEST_F(Headless, DrawOrderIsLayerThenOrderThenDepth) {
+  SortingLayers::define("Front", 5);
+  struct Case {
+    const char* redLayer;
+    int redOrder;
+    float redZ;
+    bool redOnTop;
+  } cases[] = {
+      {"Default", 1, 0, true},                              // higher order
+      {"Default", -1, 0, false}, {"Default", 0, -1, true},  // nearer the camera
+      {"Default", 0, 1, false},  {"Front", -9, 5, true},    // the layer outranks order and depth
+  };
+  auto& red = sprite("red", {0, 0, 0}, solid(255, 0, 0));
+  auto& blue = sprite("blue", {0, 0, 0}, solid(0, 0, 255));
+  (void)blue;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.redLayer << " " << c.redOrder << " " << c.redZ);
+    red.sortingLayer = c.redLayer;
+    red.sortingOrder = c.redOrder;
+    red.object().transform().setPosition({0, 0, c.redZ});
+    draw();
+    EXPECT_EQ(at(0, 0).r == 255, c.redOnTop);
+  }
+}
+
+TEST_F(Headless, ImageFillCropsFromTheLeft) {
+  Object& o = world.createObject("bar");
+  auto& img = o.add<Image>();
+  img.sprite = Sprite::of(solid(0, 255, 0), 20);
+  img.size = {4, 1};
+  img.fillAmount = 0.25f;
+  draw();
+  EXPECT_EQ(at(-1.5f, 0).g, 255);  // first quarter
+  EXPECT_EQ(at(-0.5f, 0).g, 0);
+  EXPECT_EQ(at(1.5f, 0).g, 0);
+}
+
+TEST_F(Headless, ScreenshotSavesWhatIsDrawn) {
+  sprite("red", {3, 1, 0}, solid(255, 0, 0));
+  const auto file = std::filesystem::temp_directory_path() / "gunsim-render-test-shot.png";
+  std::filesystem::remove(file);
+  ASSERT_TRUE(renderer->capture(world, file.string()));
+  pixels = renderer->readPixels(&w, &h);
+  SDL_Surface* png = IMG_Load(file.string().c_str());
+  ASSERT_NE(png, nullptr) << IMG_GetError();
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(png, SDL_PIXELFORMAT_RGBA32, 0);
+  ASSERT_EQ(rgba->w, kW);
+  ASSERT_EQ(rgba->h, kH);
+  const int x = static_cast<int>(kW / 2 + 3 * kPx), y = static_cast<int>(kH / 2 - kPx);
+  const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
+  EXPECT_EQ(p[0], 255);
+  EXPECT_EQ(p[1], 0);
+  EXPECT_EQ(p[0], at(3, 1).r);
+  SDL_FreeSurface(rgba);
+  SDL_FreeSurface(png);
+  std::filesystem::remove(file);
+}
+
+TEST_F(Headless, DrawsOnlyTheFramesThatAreAsked) {
+  EXPECT_FALSE(renderer->wantsFrame());
+  renderer->requestScreenshot((std::filesystem::temp_directory_path() / "gunsim-ask.png").string());
+  EXPECT_TRUE(renderer->wantsFrame());
+  world.services().renderer = renderer.get();
+  world.step();
+  EXPECT_FALSE(renderer->wantsFrame());
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::temp_directory_path() / "gunsim-ask.png"));
+  std::filesystem::remove(std::filesystem::temp_directory_path() / "gunsim-ask.png");
+}
+
+}  // namespace
+}  // namespace gunsim
