@@ -202,7 +202,11 @@ struct SdlRenderer::Impl {
     if (it == texts.end()) {
       TTF_Font* f = font(px);
       if (!f) return nullptr;
-      SDL_Surface* surf = TTF_RenderUTF8_Blended(f, s.c_str(), SDL_Color{255, 255, 255, 255});
+      // Several lines are laid out by the font, one under the other.
+      const SDL_Color white{255, 255, 255, 255};
+      SDL_Surface* surf = s.find('\n') == std::string::npos
+                              ? TTF_RenderUTF8_Blended(f, s.c_str(), white)
+                              : TTF_RenderUTF8_Blended_Wrapped(f, s.c_str(), white, 0);
       if (!surf) return nullptr;
       CachedText c;
       c.sdl = SDL_CreateTextureFromSurface(renderer, surf);
@@ -311,7 +315,8 @@ struct SdlRenderer::Impl {
                               (cb.y / cb.w - ca.y / ca.w) * 0.5f * screen.y);
         const CachedText* t = text(label->text(), static_cast<int>(std::lround(px)));
         if (!t) continue;
-        float h = label->size;
+        const auto lines = 1 + std::count(label->text().begin(), label->text().end(), '\n');
+        float h = label->size * static_cast<float>(lines);
         float w = h * static_cast<float>(t->width) / static_cast<float>(t->height);
         float x0 = label->align == TextAlign::Left    ? 0
                    : label->align == TextAlign::Right ? -w
