@@ -186,7 +186,9 @@ TEST_P(RevolverUnlimitedAmmo, TheCylinderRefillsOneSecondAfterItsLastLiveShot) {
     EXPECT_EQ(sim.shown(slot(k, "metak")), unlimited || k == 2);
     EXPECT_EQ(sim.shown(slot(k, "buletUsed")), !unlimited && k == 2);
   }
-  if (unlimited) EXPECT_EQ(sim.tint(slot(2, "metak")), Color::white());
+  if (unlimited) {
+    EXPECT_EQ(sim.tint(slot(2, "metak")), Color::white());
+  }
   EXPECT_EQ(sim.counter(), unlimited ? "6/6" : "0/6");
   EXPECT_EQ(sim.soundsPlayed("Puni"), unlimited ? 2 : 1);
 }
@@ -228,7 +230,9 @@ TEST(RevolverChambers, EjectionClearsTheCounterAtOnceAndTheChambersOneByOne) {
       statesCleared = sim.time() - pressed;
       EXPECT_EQ(stateOf(6), 0);
     }
-    if (stateOf(1) != 0) EXPECT_TRUE(sim.shown(slot(6, "metak")));
+    if (stateOf(1) != 0) {
+      EXPECT_TRUE(sim.shown(slot(6, "metak"))) << "chamber 6 goes last";
+    }
   }
   for (int k = 1; k <= 6; ++k) {
     EXPECT_NEAR(hidden[k], 1.0 + 0.07 * k, 0.015) << "chamber " << k;

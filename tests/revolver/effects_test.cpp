@@ -141,9 +141,11 @@ TEST(RevolverEffects, ALiveShotFiresTheFlashlightAndVibratesAsSet) {
   sim.shoot();  // chamber 5: a fired case
   EXPECT_EQ(sim.host().count("Flash"), 1);
   EXPECT_EQ(sim.host().count("Vibrate"), 1);
-  for (auto& call : sim.host().calls())
-    if (call.method == "Flash" || call.method == "Vibrate")
+  for (auto& call : sim.host().calls()) {
+    if (call.method == "Flash" || call.method == "Vibrate") {
       EXPECT_EQ(call.args, (std::vector<std::string>{""}));
+    }
+  }
 }
 
 TEST(RevolverEffects, WithoutThePermissionThePanelTurnsTheFlashlightOff) {

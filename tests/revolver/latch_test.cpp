@@ -309,7 +309,9 @@ TEST_P(RevolverAdvert, ComesOnTheOpeningAfterTheThirteenthShotWithFiveOpenings) 
   sim.latch();
   EXPECT_EQ(sim.countLogged("REKLAMA @ BURE"), 1);
   EXPECT_EQ(sim.host().count("reklama_Home_NoAdmob"), pro ? 0 : 1);
-  if (!pro) EXPECT_EQ(sim.host().calls().back().args, (std::vector<std::string>{""}));
+  if (!pro) {
+    EXPECT_EQ(sim.host().calls().back().args, (std::vector<std::string>{""}));
+  }
   EXPECT_EQ(lockSC::reklama, 0);
   EXPECT_EQ(lockSC::BULLETSFORCOM, 0);
 }
