@@ -25,6 +25,10 @@ void settingTint::update() {
   if (!v) throw GameError("no setting named " + setting);
   bool on = std::isnan(equals) ? v->asBool() : std::fabs(v->asNumber() - equals) < 1e-4;
   object().require<SpriteRenderer>("sprite").color = on ? Color::white() : Color::gray();
+  // The caption says it too: yellow when on.
+  if (object().childCount() > 0)
+    if (auto* caption = object().child(size_t{0}).get<TextLabel>())
+      caption->color = on ? Color::yellow() : Color{0.72f, 0.75f, 0.78f, 1};
 }
 
 GUNSIM_REGISTER(settingTint) {

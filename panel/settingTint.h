@@ -1,7 +1,7 @@
-// settingTint: shows whether a setting is on by tinting its button: white when on, gray when
-// off. The setting is read by name: a static ("_gameControl.ammo") or a field of the first live
-// behaviour of a class ("guicontrol.FlashTurnedOn"); with `equals` set, the setting is on when
-// it has that value (the burst rates, the flashlight option).
+// settingTint: shows whether a setting is on: its button white and its caption yellow when on,
+// the button gray when off. The setting is read by name: a static ("_gameControl.ammo") or a
+// field of the first live behaviour of a class ("guicontrol.FlashTurnedOn"); with `equals` set,
+// the setting is on when it has that value (the burst rates, the flashlight option).
 //
 // Fields: setting, equals.
 #pragma once
