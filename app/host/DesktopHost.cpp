@@ -8,6 +8,7 @@
 #include "engine/core/Error.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Value.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/UrlOpener.h"
@@ -22,44 +23,6 @@ constexpr float kPulseSeconds = 0.08f, kPulseStrength = 0.4f;
 constexpr float kFlashSeconds = 0.06f;
 
 }  // namespace
-
-std::string jsonString(const std::string& text) {
-  std::string out = "\"";
-  for (unsigned char ch : text) {
-    switch (ch) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\b':
-        out += "\\b";
-        break;
-      case '\f':
-        out += "\\f";
-        break;
-      default:
-        if (ch < 0x20 || ch == 0x7f) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", ch);
-          out += buf;
-        } else {
-          out += static_cast<char>(ch);  // UTF-8 passes through as it is
-        }
-    }
-  }
-  return out + "\"";
-}
 
 DesktopHost::DesktopHost(World& world, DesktopEffects& effects, std::filesystem::path dataFolder,
                          Pages pages)
@@ -160,7 +123,7 @@ void DesktopHost::appendAnalytics(const std::string& event) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, ",\"frame\":%ld,\"time\":%.3f}", world_.time().frameCount,
                 world_.time().unscaledTime);
-  out << "{\"event\":" << jsonString(event) << stamp << '\n';
+  out << "{\"event\":" << jsonQuote(event) << stamp << '\n';
   out.flush();
   if (!out) throw GameError("cannot write " + analytics_.string());
 }

@@ -65,7 +65,4 @@ class DesktopHost final : public HostBridge {
   bool cameraPermission_ = false;
 };
 
-// Text as a JSON string literal, quotes included.
-std::string jsonString(const std::string& text);
-
 }  // namespace gunsim

@@ -18,8 +18,6 @@ class World;
 class RecordingHost;
 struct HostCall;
 
-// A JSON string literal of text, quotes included.
-std::string jsonQuote(std::string_view text);
 // A number as JSON: integers without a fraction, others in the shortest exact form.
 std::string jsonNumber(double value);
 

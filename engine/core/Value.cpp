@@ -110,7 +110,7 @@ const Value* Value::get(const std::string& key) const {
   return nullptr;
 }
 
-static std::string jsonString(const std::string& s) {
+std::string jsonQuote(std::string_view s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
@@ -150,7 +150,7 @@ std::string Value::toJson() const {
     case Kind::Number:
       return text_;
     case Kind::String:
-      return jsonString(text_);
+      return jsonQuote(text_);
     case Kind::List: {
       std::string s = "[";
       for (size_t i = 0; i < items_.size(); ++i) s += (i ? "," : "") + items_[i].toJson();
@@ -159,7 +159,7 @@ std::string Value::toJson() const {
     case Kind::Map: {
       std::string s = "{";
       for (size_t i = 0; i < entries_.size(); ++i)
-        s += (i ? "," : "") + jsonString(entries_[i].first) + ":" + entries_[i].second.toJson();
+        s += (i ? "," : "") + jsonQuote(entries_[i].first) + ":" + entries_[i].second.toJson();
       return s + "}";
     }
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,5 +48,8 @@ class Value {
   std::vector<Value> items_;
   std::vector<std::pair<std::string, Value>> entries_;
 };
+
+// A text as a JSON string literal, quotes included (traces, analytics lines).
+std::string jsonQuote(std::string_view text);
 
 }  // namespace gunsim

@@ -8,23 +8,13 @@
 #include "engine/core/Object.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "services/mirrorC.h"
+#include "tests/render/RenderTestSupport.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
 namespace {
 
 constexpr int kW = 160, kH = 90;
-
-std::shared_ptr<Texture> solid(uint8_t r, uint8_t g, uint8_t b) {
-  auto t = Texture::make(8, 8, "solid");
-  for (size_t i = 0; i < t->rgba.size(); i += 4) {
-    t->rgba[i] = r;
-    t->rgba[i + 1] = g;
-    t->rgba[i + 2] = b;
-    t->rgba[i + 3] = 255;
-  }
-  return t;
-}
 
 TEST(MirrorView, MinusOneShowsTheMirrorImage) {
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -44,7 +34,7 @@ TEST(MirrorView, MinusOneShowsTheMirrorImage) {
   struct Block {
     Vec3 at;
     std::shared_ptr<Texture> tex;
-  } blocks[] = {{{-4, 2, 0}, solid(255, 0, 0)}, {{2.5f, -1.5f, 0}, solid(0, 255, 0)}};
+  } blocks[] = {{{-4, 2, 0}, solid(255, 0, 0, 8)}, {{2.5f, -1.5f, 0}, solid(0, 255, 0, 8)}};
   for (auto& b : blocks) {
     Object& o = world.createObject("block");
     o.transform().setPosition(b.at);

@@ -11,6 +11,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/sdl/SdlRenderer.h"
+#include "tests/render/RenderTestSupport.h"
 
 namespace gunsim {
 namespace {
@@ -22,17 +23,6 @@ constexpr float kPx = 18;
 struct Rgba {
   int r, g, b, a;
 };
-
-std::shared_ptr<Texture> solid(uint8_t r, uint8_t g, uint8_t b, int size = 20) {
-  auto t = Texture::make(size, size, "solid");
-  for (size_t i = 0; i < t->rgba.size(); i += 4) {
-    t->rgba[i] = r;
-    t->rgba[i + 1] = g;
-    t->rgba[i + 2] = b;
-    t->rgba[i + 3] = 255;
-  }
-  return t;
-}
 
 class Headless : public ::testing::Test {
  protected:
