@@ -91,11 +91,12 @@ class GunScreen {
   void send(const std::string& message) { sim_.world().find("Telo")->sendMessage(message); }
   // The control panel, whose buttons set their flags before they send.
   guicontrol& panel() { return *guicontrol::Instance; }
-  // A new pistol made ready to fire: magazine in by the panel, safety to fire.
+  // A new pistol made ready to fire: magazine in by the panel, safety to fire, and the gun
+  // levelled again after the magazine went in.
   void load() {
     panel().magazUp();
     panel().KocnMod();
-    sim_.frame();
+    sim_.advance(0.3f);
   }
 
  private:

@@ -285,6 +285,27 @@ INSTANTIATE_TEST_SUITE_P(Calls, PistolHost,
                                                     0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Shots close together: the tail of one shot's tilt must not level the gun under the next.
+TEST(PistolShot, ANewShotCutsThePreviousShotsTilt) {
+  Sim sim;
+  Control::rafalFloat = 0.25f;  // the slide is back in 0.114 s, before the first tilt ends
+  GunScreen gun(sim);
+  gun.load();
+  const long f0 = sim.frameCount();
+  sim.tap("okidac");
+  const int second = framesUntil(0.25 / 2.2) + 1;
+  ASSERT_LT(second, framesUntil(0.065) + framesUntil(0.08));
+  runThrough(sim, f0, second - 1);
+  sim.tap("okidac");
+  ASSERT_EQ(sim.particlesEmitted("SparkEFF"), 2 * 15);
+  for (int frame = second + 2; frame < second + framesUntil(0.065) + framesUntil(0.08); ++frame) {
+    runThrough(sim, f0, frame);
+    EXPECT_EQ(shakeRotate::rotate, 5) << "frame " << frame;
+  }
+  runThrough(sim, f0, second + framesUntil(0.065) + framesUntil(0.08));
+  EXPECT_EQ(shakeRotate::rotate, 0);
+}
+
 TEST(PistolShot, ADevelopmentRunMakesNoHostCalls) {
   Sim sim;
   sim.app().setDevelopmentRun(true);

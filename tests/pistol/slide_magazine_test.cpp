@@ -266,6 +266,28 @@ TEST(PistolDrag, TheSlideStaysBetweenItsLimits) {
   }
 }
 
+// The panel's trigger release lets a slide held past its limit run forward, without the tilt
+// that a lifted finger gives.
+TEST(PistolDrag, ThePanelsTriggerReleaseLetsTheHeldSlideGo) {
+  Sim sim;
+  GunScreen gun(sim);
+  gun.load();
+  Input& in = sim.world().input();
+  const Vec2 from = sim.screenPointOf("repetir");
+  in.setPointer(from, true);
+  sim.frame();
+  in.movePointer(from + Vec2{-200, 0});
+  sim.frames(3);
+  ASSERT_TRUE(Control::repetirOn);
+  ASSERT_EQ(shakeRotate::rotate, 3);
+  sim.clearRecords();
+  gun.panel().ShotUp();
+  EXPECT_FALSE(Control::repetirOn);
+  EXPECT_EQ(sim.statesPlayed("Telo/repetir"), std::vector<std::string>{"repetir"});
+  EXPECT_EQ(sim.soundsPlayed("RepetirStopAudio"), 1);
+  EXPECT_EQ(shakeRotate::rotate, 3);
+}
+
 TEST(PistolDrag, WithTheSettingsOpenThePressArmsNothing) {
   Sim sim;
   GunScreen gun(sim);
