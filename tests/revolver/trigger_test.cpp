@@ -8,6 +8,7 @@
 #include "revolver/backtriger.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
+#include "revolver/trigerscript.h"
 #include "tests/revolver/RevolverSim.h"
 
 namespace gunsim::test {
@@ -145,6 +146,35 @@ TEST(RevolverTrigger, ThePanelsFireButtonPullsLikeATouch) {
   sim.advance(0.15f);
   EXPECT_EQ(stateOf(6), 2);
   trigger->sendMessage("onPointerUp");
+  EXPECT_EQ(sim.statesPlayed("Gun/Tip/Body/trigger/Blade"),
+            (std::vector<std::string>{"triggeranim", "triggeriddle"}));
+}
+
+TEST(RevolverHammer, ALetDownsWaitClearsCockEvenAfterCockingAgain) {
+  RevolverSim sim("1R");
+  guncontrol::metakid = 240;
+  sim.cock();  // 180
+  sim.cock();  // let down
+  sim.advance(0.2f);
+  sim.cock();  // cocked again: 120
+  EXPECT_EQ(guncontrol::metakid, 120);
+  sim.advance(0.4f);
+  EXPECT_FALSE(backtriger::cock) << "the let-down's wait has run out";
+  sim.shoot();
+  EXPECT_EQ(guncontrol::metakid, 60) << "so the trigger turns the cylinder once more";
+}
+
+TEST(RevolverTrigger, ThePanelControlPullsAndLetsGoHalfASecondLater) {
+  RevolverSim sim("1R");
+  setChambers({{6, 1}});
+  auto* trigger = sim.world().findObject("trigger")->get<trigerscript>();
+  ASSERT_NE(trigger, nullptr);
+  trigger->TrigerRevolverGUI();
+  sim.advance(0.2f);
+  EXPECT_EQ(stateOf(6), 2);
+  EXPECT_EQ(sim.statesPlayed("Gun/Tip/Body/trigger/Blade"),
+            (std::vector<std::string>{"triggeranim"}));
+  sim.advance(0.35f);
   EXPECT_EQ(sim.statesPlayed("Gun/Tip/Body/trigger/Blade"),
             (std::vector<std::string>{"triggeranim", "triggeriddle"}));
 }
