@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/_gameControl.h"
+#include "panel/guicontrol.h"
 #include "pistol/Control.h"
 #include "tests/pistol/PistolTestSupport.h"
 
@@ -57,6 +58,19 @@ TEST(PistolBurst, LettingGoEndsItAtTheNextCheck) {
   EXPECT_EQ(sim.soundsPlayed("Telo"), 2);
   EXPECT_EQ(Control::brojmetkova, capacity - 2);
   EXPECT_FALSE(Control::repetirOn);
+}
+
+TEST(PistolBurst, LiftingThePointerEndsItEvenWithTheSettingsOpen) {
+  Sim sim;
+  GunScreen gun(sim, "3");
+  toBurst(gun);
+  sim.frame();
+  sim.press("okidac");
+  sim.advance(0.2f);
+  guicontrol::settingsBool = true;
+  sim.release();
+  sim.advance(1.0f);
+  EXPECT_EQ(sim.soundsPlayed("Telo"), 2);
 }
 
 TEST(PistolBurst, ThePanelSettingBurstsEveryPistolButNotOnSafe) {
