@@ -22,8 +22,10 @@ std::string jsonNumber(double value) {
 }
 
 namespace {
+// Game time is a sum of float frame lengths; to the microsecond is all it means.
 std::string stamp(long frame, double time) {
-  return ",\"f\":" + std::to_string(frame) + ",\"t\":" + jsonNumber(time) + "}";
+  return ",\"f\":" + std::to_string(frame) + ",\"t\":" + jsonNumber(std::round(time * 1e6) / 1e6) +
+         "}";
 }
 std::string field(const char* name, const std::string& jsonValue) {
   return std::string(",\"") + name + "\":" + jsonValue;

@@ -37,6 +37,8 @@ std::string findFont() {
       FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    // Only the path is needed; SDL_ttf opens the file itself.
+    FcFini();
   }
   if (found.empty() || !std::filesystem::exists(found))
     found = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
