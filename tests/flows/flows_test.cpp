@@ -1,6 +1,6 @@
-// [game] A player's way through the main flow, as the real program runs it headless: the
-// splash, the handgun menu, a gun, back twice to the main menu. The trace must show the screens
-// built and torn down in the loader's order.
+// [game] A player's ways through the game, as the real program runs them headless and traces
+// them: the main flow's screens, a pistol fired three times, a revolver loaded, fired and
+// emptied.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -38,6 +38,23 @@ ScriptRun runScript(const std::string& script) {
   return run;
 }
 
+// The values of one field of the trace lines that hold `piece`, in order.
+std::vector<std::string> values(const ScriptRun& run, const std::string& piece,
+                                const std::string& field) {
+  const std::regex value("\"" + field + "\":\"?([^\",}]*)");
+  std::vector<std::string> out;
+  for (const std::string& line : run.trace) {
+    std::smatch m;
+    if (line.find(piece) != std::string::npos && std::regex_search(line, m, value))
+      out.push_back(m[1]);
+  }
+  return out;
+}
+
+size_t count(const ScriptRun& run, const std::string& piece) {
+  return values(run, piece, "f").size();
+}
+
 // "+Name" for a spawn, "-Name" for a destroy, in trace order.
 std::vector<std::string> screens(const ScriptRun& run) {
   static const std::regex event(R"re("ev":"(spawn|destroy)","name":"([^"]+)")re");
@@ -69,6 +86,36 @@ TEST(MainFlow, SplashToAGunAndBackToTheMainMenu) {
   const std::string n = gun.substr(0, gun.find('('));
   EXPECT_TRUE(traced(R"("method":"callFlurry_single","args":["[ Handgun: )" + n + R"( ] "])"));
   EXPECT_TRUE(traced(R"("ev":"state","name":"_gameControl.menuInt","value":0)"));
+}
+
+// Vibration and the flashlight on: each of the three shots fires the flash, then vibrates, in the
+// same frame; the total of three is stored on the way back.
+TEST(PistolFlow, ThreeShotsFlashVibrateAndAreCounted) {
+  ScriptRun run = runScript("pistol_flow.script");
+  ASSERT_EQ(run.status, 0);
+  std::vector<std::string> flashes = values(run, R"("method":"Flash")", "f");
+  std::vector<std::string> vibrations = values(run, R"("method":"Vibrate")", "f");
+  EXPECT_EQ(flashes.size(), 3u);
+  EXPECT_EQ(vibrations, flashes) << "each shot vibrates in the frame of its flash";
+  EXPECT_EQ(count(run, R"("ev":"store","key":"ukupnometkova","value":3)"), 3u)
+      << "stored by each loading run on the way back";
+  EXPECT_EQ(values(run, R"("name":"_gplay.ukupnometkova")", "value"),
+            (std::vector<std::string>{"3"}));
+}
+
+// Three loaded, three live shots with a flash each, a click on the empty chamber, the three cases
+// ejected; the counter follows every step.
+TEST(RevolverFlow, LoadThreeFireFourEject) {
+  ScriptRun run = runScript("revolver_flow.script");
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(values(run, R"("obj":"Counter")", "text"),
+            (std::vector<std::string>{"0/6", "1/6", "2/6", "3/6", "2/6", "1/6", "0/6"}));
+  EXPECT_EQ(count(run, R"("method":"Flash")"), 3u);
+  EXPECT_EQ(count(run, R"("obj":"Pucanj")"), 3u);
+  EXPECT_EQ(count(run, R"("obj":"CorakPrazni")"), 1u) << "the fourth pull clicks";
+  EXPECT_EQ(count(run, R"("obj":"Prazni")"), 3u) << "one case drops per fired chamber";
+  EXPECT_EQ(values(run, R"("name":"_gplay.ukupnometkova")", "value"),
+            (std::vector<std::string>{"3"}));
 }
 
 }  // namespace
