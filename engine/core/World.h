@@ -130,7 +130,7 @@ class World {
                       bool keepWorld = false);
   Object& instantiate(const std::string& templateName, Vec3 position, Quat rotation,
                       Object* parent = nullptr);
-  // An object tree from a spec (named as the spec says).
+  // An object tree from its description (named as the description says).
   Object& instantiate(const ObjectSpec& spec, Object* parent = nullptr, bool keepWorld = false);
   // Replaces the current scene at the end of this frame. Unknown names log an error.
   void loadScene(const std::string& name);

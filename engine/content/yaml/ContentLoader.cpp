@@ -256,7 +256,7 @@ const ObjSrc* findBelow(const ObjSrc& root, const std::string& path) {
   return o;
 }
 
-// Resolves paths against the spec tree the way instantiation will, and hands out placeholder
+// Resolves paths against the described tree the way instantiation will, and hands out placeholder
 // objects and components from a scratch world, so that field setters which reach for their
 // object or world find one.
 class CheckContext final : public FieldContext {
