@@ -26,16 +26,35 @@ void Input::touchMove(int id, Vec2 position) {
   if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
 }
 
+void Input::setPointerDown(bool down) {
+  if (!down && pointerDown_ && !pointerWasDown_) {
+    releasePending_ = true;
+    return;
+  }
+  if (down) releasePending_ = false;
+  pointerDown_ = down;
+}
+
 void Input::touchUp(int id) {
-  if (Touch* t = findTouch(id)) t->phase = TouchPhase::Ended;
+  Touch* t = findTouch(id);
+  if (!t) return;
+  if (t->phase == TouchPhase::Began)
+    t->endsNextFrame = true;
+  else
+    t->phase = TouchPhase::Ended;
 }
 
 void Input::endFrame() {
   pointerWasDown_ = pointerDown_;
+  if (releasePending_) {
+    pointerDown_ = false;
+    releasePending_ = false;
+  }
   back_ = false;
   std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
   for (auto& t : touches_) {
-    t.phase = TouchPhase::Stationary;
+    t.phase = t.endsNextFrame ? TouchPhase::Ended : TouchPhase::Stationary;
+    t.endsNextFrame = false;
     t.delta = {};
   }
 }

@@ -15,6 +15,7 @@ struct Touch {
   Vec2 position;
   Vec2 delta;  // since the last frame
   TouchPhase phase = TouchPhase::Began;
+  bool endsNextFrame = false;  // lifted in the frame it began
 };
 
 class Input {
@@ -32,12 +33,14 @@ class Input {
   Vec3 acceleration() const { return acceleration_; }
 
   // ---- What backends write, before the frame ----
+  // A release that comes before any frame has seen its press is held over to the next frame,
+  // so a quick tap is still a press and then a release.
   void setPointer(Vec2 position, bool down) {
     pointer_ = position;
-    pointerDown_ = down;
+    setPointerDown(down);
   }
   void movePointer(Vec2 position) { pointer_ = position; }
-  void setPointerDown(bool down) { pointerDown_ = down; }
+  void setPointerDown(bool down);
   void touchDown(int id, Vec2 position);
   void touchMove(int id, Vec2 position);
   void touchUp(int id);
@@ -52,6 +55,7 @@ class Input {
   Vec2 pointer_;
   bool pointerDown_ = false;
   bool pointerWasDown_ = false;
+  bool releasePending_ = false;
   bool back_ = false;
   Vec3 acceleration_{0, 0, -1};
   std::vector<Touch> touches_;

@@ -24,6 +24,26 @@ TEST(Input, PointerEdgesLastOneFrame) {
   EXPECT_FALSE(in.pointerWentUp());
 }
 
+// A tap quicker than a frame: the frame sees the press, the next one the release.
+TEST(Input, APressAndReleaseWithinOneFrameAreBothSeen) {
+  Input in;
+  in.setPointer({5, 5}, true);
+  in.setPointer({5, 5}, false);
+  in.touchDown(0, {5, 5});
+  in.touchUp(0);
+  EXPECT_TRUE(in.pointerWentDown());
+  EXPECT_FALSE(in.pointerWentUp());
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Began);
+  in.endFrame();
+  EXPECT_TRUE(in.pointerWentUp());
+  EXPECT_FALSE(in.pointerHeld());
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
+  in.endFrame();
+  EXPECT_FALSE(in.pointerWentUp());
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
 TEST(Input, TouchesGoThroughTheirPhases) {
   Input in;
   in.touchDown(3, {0, 0});
