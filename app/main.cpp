@@ -59,6 +59,19 @@ std::string defaultContentDir(const char* argv0) {
   return GUNSIM_CONTENT_DIR;
 }
 
+// Art is rasterized once, when content loads, for the tallest picture the game may draw: the
+// headless picture, or the desktop (the window may go fullscreen). The content is laid out for
+// 720 pixels of height; never less than that, so a small window still draws from sharp art.
+float artDensity(const Options& opt) {
+  int height = opt.height;
+  if (!opt.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) height = std::max(height, mode.h);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  return std::max(1.0f, static_cast<float>(height) / 720.0f);
+}
+
 std::string lowerKeyName(SDL_Keycode key) {
   std::string name = SDL_GetKeyName(key);
   std::transform(name.begin(), name.end(), name.begin(),
@@ -168,6 +181,7 @@ int App::run(const char* argv0) {
   try {
     ContentOptions co;
     co.cacheDir = (fs::path(opt_.dataDir) / "cache").string();
+    co.pixelDensity = artDensity(opt_);
     assets_ = loadContent(contentDir, co);
   } catch (const ContentError& e) {
     std::cerr << e.what() << "\n";
