@@ -60,8 +60,9 @@ std::string defaultContentDir(const char* argv0) {
 }
 
 // Art is rasterized once, when content loads, for the tallest picture the game may draw: the
-// headless picture, or the desktop (the window may go fullscreen). The content is laid out for
-// 720 pixels of height; never less than that, so a small window still draws from sharp art.
+// headless picture, or the desktop (the window may go fullscreen). Art is drawn at 100 pixels
+// per world unit and the cameras show 10 units of height, so it is sharp up to 1000 pixels and
+// is rasterized larger only beyond that.
 float artDensity(const Options& opt) {
   int height = opt.height;
   if (!opt.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
@@ -69,7 +70,7 @@ float artDensity(const Options& opt) {
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) height = std::max(height, mode.h);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  return std::max(1.0f, static_cast<float>(height) / 720.0f);
+  return std::max(1.0f, static_cast<float>(height) / 1000.0f);
 }
 
 std::string lowerKeyName(SDL_Keycode key) {
