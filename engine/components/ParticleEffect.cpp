@@ -10,8 +10,9 @@ namespace gunsim {
 void ParticleEffect::attached() {
   World& w = world();
   w.enlist<ParticleEffect>(this);
-  // Its own random stream, so drawing effects never shifts the game's random numbers.
-  rng_ = 0x2545F4914F6CDD1Dull ^ reinterpret_cast<uintptr_t>(this);
+  // Its own random stream, so drawing effects never shifts the game's random numbers; seeded by
+  // the world so that a run looks the same every time.
+  rng_ = w.streamSeed() | 1;
 }
 
 void ParticleEffect::detached() {

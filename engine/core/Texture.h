@@ -18,6 +18,9 @@ struct Texture {
   std::vector<uint8_t> rgba;  // width * height * 4 bytes, straight (not premultiplied) alpha
   uint64_t version = 1;       // bump after changing pixels
   std::string source;         // where it came from, for messages
+  // Art that never changes: the renderer may free the pixels once it holds its own copy (so
+  // they are not kept twice); nothing else reads them then.
+  bool pixelsOnlyForUpload = false;
 
   static std::shared_ptr<Texture> make(int w, int h, std::string source = {}) {
     auto t = std::make_shared<Texture>();

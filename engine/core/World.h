@@ -182,6 +182,10 @@ class World {
     std::erase(v, c);
   }
 
+  // A seed for a component's own random stream (particles): deterministic, different for each
+  // call, and independent of the game's random source.
+  uint64_t streamSeed() { return ++streamSeeds_ * 0x9E3779B97F4A7C15ull; }
+
   // The overlay of this frame (what the repaint calls queued).
   const Overlay& overlay() const { return overlay_; }
 
@@ -250,6 +254,7 @@ class World {
   std::vector<DelayedCall> delayed_;
   uint64_t nextSeq_ = 1;
   uint64_t nextDelayedSeq_ = 1;
+  uint64_t streamSeeds_ = 0;
   Ref<Object> pressed_;
   bool pressedThisFrame_ = false;
 

@@ -197,6 +197,7 @@ std::shared_ptr<Sprite> ContentSource::sprite(const Value& v) {
   if (!a.texture) {
     try {
       rasterize(r.file, a);
+      a.texture->pixelsOnlyForUpload = true;
     } catch (const ContentError& e) {
       throw ContentError(e.what(), r.line);
     }

@@ -138,16 +138,17 @@ struct SdlRenderer::Impl {
     return {static_cast<float>(w), static_cast<float>(h)};
   }
 
-  // The SDL texture of a picture, uploaded again when its version changed.
+  // The SDL texture of a picture, uploaded again when its version changed. Art that allows it
+  // gives up its own pixels once uploaded.
   SDL_Texture* texture(const std::shared_ptr<Texture>& tex) {
-    if (!tex || tex->width <= 0 || tex->height <= 0 ||
-        tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4)
-      return nullptr;
+    if (!tex || tex->width <= 0 || tex->height <= 0) return nullptr;
     CachedTexture& c = textures[tex.get()];
     if (c.sdl && (c.owner.lock() != tex)) {  // the address was reused by a new picture
       SDL_DestroyTexture(c.sdl);
       c = {};
     }
+    if (c.sdl && c.version == tex->version) return c.sdl;
+    if (tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return c.sdl;
     if (!c.sdl) {
       c.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                 tex->width, tex->height);
@@ -156,10 +157,9 @@ struct SdlRenderer::Impl {
       c.owner = tex;
       c.version = 0;
     }
-    if (c.version != tex->version) {
-      SDL_UpdateTexture(c.sdl, nullptr, tex->rgba.data(), tex->width * 4);
-      c.version = tex->version;
-    }
+    SDL_UpdateTexture(c.sdl, nullptr, tex->rgba.data(), tex->width * 4);
+    c.version = tex->version;
+    if (tex->pixelsOnlyForUpload) std::vector<uint8_t>().swap(tex->rgba);
     return c.sdl;
   }
 
