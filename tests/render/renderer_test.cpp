@@ -222,6 +222,18 @@ TEST_F(Headless, ScreenshotSavesWhatIsDrawn) {
   std::filesystem::remove(file);
 }
 
+// Art gives up its pixels once uploaded and is still drawn, frame after frame.
+TEST_F(Headless, ArtFreedAfterUploadKeepsBeingDrawn) {
+  ASSERT_TRUE(renderer) << error;
+  auto tex = solid(255, 0, 0);
+  tex->pixelsOnlyForUpload = true;
+  sprite("art", {0, 0, 0}, tex);
+  draw();
+  EXPECT_TRUE(tex->rgba.empty()) << "the renderer holds the only copy";
+  draw();
+  EXPECT_EQ(at(0, 0).r, 255);
+}
+
 TEST_F(Headless, DrawsOnlyTheFramesThatAreAsked) {
   EXPECT_FALSE(renderer->wantsFrame());
   renderer->requestScreenshot((std::filesystem::temp_directory_path() / "gunsim-ask.png").string());
