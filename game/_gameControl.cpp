@@ -34,8 +34,10 @@ void _gameControl::afterUpdate() {
   }
 }
 
-void _gameControl::destroyByName(const std::string& name) {
-  if (Object* o = world().findObject(name)) world().destroy(*o);
+// Destroys the active objects of these names, in this order; a name not found is skipped.
+void _gameControl::destroyByName(std::initializer_list<std::string> names) {
+  for (const std::string& name : names)
+    if (Object* o = world().findObject(name)) world().destroy(*o);
 }
 
 // Tears down the old screen and builds the one the menu state names. Several runs may be
@@ -50,10 +52,7 @@ Routine _gameControl::loading() {
       bannerBool = true;
       startRoutine("banner");
       revoBool = false;
-      destroyByName(n + "R(Clone)");
-      destroyByName("RevolverMenu(Clone)");
-      destroyByName("HandgunMenu(Clone)");
-      destroyByName("Menu(Clone)");
+      destroyByName({n + "R(Clone)", "RevolverMenu(Clone)", "HandgunMenu(Clone)", "Menu(Clone)"});
       w.instantiate("Menu", &object());
       break;
     case 1:
@@ -61,11 +60,8 @@ Routine _gameControl::loading() {
         menuInt = 0;
         break;
       }
-      destroyByName(n + "(Clone)");
-      destroyByName(n + "R(Clone)");
-      destroyByName("RevolverMenu(Clone)");
-      destroyByName("HandgunMenu(Clone)");
-      destroyByName("Menu(Clone)");
+      destroyByName({n + "(Clone)", n + "R(Clone)", "RevolverMenu(Clone)", "HandgunMenu(Clone)",
+                     "Menu(Clone)"});
       w.instantiate("HandgunMenu", &object());
       break;
     case 2:
@@ -74,18 +70,13 @@ Routine _gameControl::loading() {
         Log::info("preskok");
         break;
       }
-      destroyByName(n + "(Clone)");
-      destroyByName(n + "R(Clone)");
-      destroyByName("HandgunMenu(Clone)");
-      destroyByName("Menu(Clone)");
+      destroyByName({n + "(Clone)", n + "R(Clone)", "HandgunMenu(Clone)", "Menu(Clone)"});
       w.instantiate("RevolverMenu", &object());
       break;
     case 3:
       bannerBool = false;
       startRoutine("banner");
-      destroyByName("RevolverMenu(Clone)");
-      destroyByName("Menu(Clone)");
-      destroyByName("HandgunMenu(Clone)");
+      destroyByName({"RevolverMenu(Clone)", "Menu(Clone)", "HandgunMenu(Clone)"});
       if (firststart) {
         firststart = false;
         Log::warning("Reklama First start");

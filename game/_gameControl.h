@@ -7,6 +7,7 @@
 // "callFlurry_single".
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -45,7 +46,7 @@ class _gameControl : public Behaviour {
   Routine banner();
 
  private:
-  void destroyByName(const std::string& name);
+  void destroyByName(std::initializer_list<std::string> names);
 };
 
 }  // namespace gunsim
