@@ -74,6 +74,9 @@ struct ClassInfo {
   std::unordered_map<std::string, MessageHandler> messages;
   std::unordered_map<std::string, RoutineFactory> routines;
   std::vector<StaticBinding> statics;
+  // Templates it builds by names that the game's design fixes; content that uses the class must
+  // have each of them.
+  std::vector<std::string> templates;
 
   const FieldBinding* field(std::string_view n) const {
     for (auto& f : fields)
