@@ -167,7 +167,7 @@ void World::replaceScene(const std::string& name) {
     Log::error(scene->file + ":" + std::to_string(e.line()) + ": " + e.what());
     return;
   }
-  sceneName_ = scene->name;
+  previousSceneName_ = std::exchange(sceneName_, scene->name);
   sceneIndex_ = scene->buildIndex;
   assets_->useScene(scene->name);
   time_.sceneStartTime = time_.time + time_.deltaTime;  // the new scene's first frame starts at 0
