@@ -1,0 +1,180 @@
+// [classic] The gun holder and the settings panel: the revolver of the chosen number, the toggles
+// and the settings button, the panel's check marks and its ways of closing, the keys.
+#include <gtest/gtest.h>
+
+#include "classic/Settings.h"
+#include "classic/gunInst.h"
+#include "classic/thegame.h"
+#include "engine/components/Animator.h"
+#include "tests/classic/ClassicSim.h"
+
+namespace gunsim {
+namespace {
+
+using test::ClassicSim;
+
+const char* const kRevolvers[] = {"Taurus Raging",  "Sturm Ruger", "S&W_M36", "S&W_M29",
+                                  "S&W_M10",        "S&W629",      "S&W_500", "colt1850",
+                                  "Magnum Colt 45", "M60Nambu"};
+
+TEST(ClassicHolder, EachNumberBuildsItsRevolverAndTheCoverDrops) {
+  ClassicSim sim;
+  sim.toWheel();
+  for (int k = 1; k <= 10; ++k) {
+    sim.clearRecords();
+    thegame::sceneInt = k;
+    thegame::menuInt = 3;
+    sim.advance(0.4f);
+    const std::string gun = std::string(kRevolvers[k - 1]) + "(Clone)";
+    EXPECT_TRUE(sim.has(gun)) << k;
+    EXPECT_EQ(sim.world().find(gun)->parent()->name(), "GunHolder(Clone)") << k;
+    EXPECT_FALSE(sim.coverShown()) << k;
+    thegame::menuInt = 2;
+    sim.advance(0.4f);
+    EXPECT_FALSE(sim.has(gun)) << k;
+  }
+}
+
+// A number outside the table builds nothing; the cover drops and the buttons work all the same.
+TEST(ClassicHolder, ANumberOutsideTheTableBuildsNoRevolverButTheHolderWorks) {
+  for (int number : {0, 11, -3}) {
+    ClassicSim sim;
+    sim.toWheel();
+    sim.clearRecords();
+    thegame::sceneInt = number;
+    thegame::menuInt = 3;
+    sim.advance(0.4f);
+    EXPECT_EQ(sim.spawned(), (std::vector<std::string>{"GunHolder(Clone)"})) << number;
+    EXPECT_TRUE(thegame::loaded) << number;
+    EXPECT_FALSE(sim.coverShown()) << number;
+    sim.tap("vibrateBtn");
+    EXPECT_TRUE(thegame::vibrateB) << number;
+    sim.tap("backBtn");
+    EXPECT_EQ(thegame::menuInt, 2) << number;
+    EXPECT_TRUE(sim.errors().empty()) << number << ": " << sim.errors().front();
+  }
+}
+
+TEST(ClassicHolder, TheTogglesShowWhatTheSettingsPanelSwitched) {
+  ClassicSim sim;
+  sim.toWheel();
+  sim.tap("settingsBtn");
+  sim.advance(0.3f);
+  EXPECT_FALSE(sim.world().find("vibrateMark")->require<SpriteRenderer>("mark").shown());
+  sim.tap("vibrateMark");
+  EXPECT_TRUE(thegame::vibrateB);
+  EXPECT_TRUE(sim.world().find("vibrateMark")->require<SpriteRenderer>("mark").shown());
+  sim.tap("flashMark");
+  sim.tap("flashMark");
+  EXPECT_FALSE(thegame::flashB);
+  sim.tap("closeBtn");
+  sim.advance(0.6f);
+  thegame::sceneInt = 2;
+  thegame::menuInt = 3;
+  sim.advance(0.4f);
+  EXPECT_EQ(sim.tint("vibrateBtn"), Color::white());
+  EXPECT_EQ(sim.tint("flashBtn"), Color::gray());
+  sim.tap("flashBtn");
+  EXPECT_TRUE(thegame::flashB);
+  EXPECT_EQ(sim.tint("flashBtn"), Color::white());
+  sim.tap("settingsBtn");
+  sim.advance(0.3f);
+  EXPECT_TRUE(sim.world().find("flashMark")->require<SpriteRenderer>("mark").shown())
+      << "the panel shows what the holder switched";
+}
+
+TEST(ClassicHolder, TheSettingsButtonOpensAndClosesThePanelAndEndsWhite) {
+  ClassicSim sim;
+  sim.toHolder(6);
+  sim.tap("settingsBtn");
+  EXPECT_TRUE(thegame::menuBool);
+  EXPECT_EQ(sim.tint("settingsBtn"), Color::yellow());
+  sim.advance(0.3f);
+  EXPECT_EQ(sim.statesPlayed("Settings(Clone)"), (std::vector<std::string>{"start"}));
+  sim.tap("settingsBtn");
+  EXPECT_FALSE(thegame::menuBool);
+  EXPECT_EQ(sim.tint("settingsBtn"), Color::white());
+  EXPECT_EQ(sim.statesPlayed("Settings(Clone)"), (std::vector<std::string>{"start", "exit"}));
+  sim.advance(0.6f);
+  EXPECT_FALSE(sim.has("Settings(Clone)"));
+}
+
+// However the panel closes, the button loses its yellow and the panel goes 0.5 s later.
+TEST(ClassicHolder, ThePanelsOwnCloseButtonAndKeyCloseItToo) {
+  ClassicSim sim;
+  sim.toHolder(3);
+  sim.tap("settingsBtn");
+  sim.tap("closeBtn");
+  EXPECT_FALSE(thegame::menuBool);
+  sim.frame();
+  EXPECT_EQ(sim.tint("settingsBtn"), Color::white());
+  sim.advance(0.5f);
+  EXPECT_FALSE(sim.has("Settings(Clone)"));
+  gunInst& holder = *static_cast<gunInst*>(sim.world().findComponent("gunInst"));
+  holder.switchSettings();
+  sim.frame();
+  Settings& panel = *static_cast<Settings*>(sim.world().findComponent("Settings"));
+  panel.switchVibration();
+  panel.switchFlash();
+  EXPECT_TRUE(thegame::vibrateB);
+  EXPECT_TRUE(thegame::flashB);
+  panel.close();
+  sim.advance(0.6f);
+  EXPECT_FALSE(sim.has("Settings(Clone)"));
+}
+
+// While an old panel slides out a new one may open; each goes on its own.
+TEST(ClassicHolder, APanelOpenedWhileTheOldOneClosesStays) {
+  ClassicSim sim;
+  sim.toHolder(1);
+  sim.tap("settingsBtn");
+  sim.tap("settingsBtn");
+  sim.advance(0.2f);
+  sim.tap("settingsBtn");
+  ASSERT_TRUE(thegame::menuBool);
+  EXPECT_EQ(sim.count("Settings(Clone)"), 2);
+  sim.advance(0.5f);
+  EXPECT_EQ(sim.count("Settings(Clone)"), 1);
+  EXPECT_TRUE(thegame::menuBool);
+  EXPECT_EQ(sim.tint("settingsBtn"), Color::yellow());
+}
+
+TEST(ClassicHolder, TheRangeButtonLeavesForTheRangeAndBackComesBack) {
+  ClassicSim sim;
+  sim.toHolder(9);
+  sim.tap("rangeBtn");
+  EXPECT_EQ(thegame::menuInt, 4);
+  EXPECT_FALSE(thegame::loaded);
+  sim.advance(0.4f);
+  EXPECT_TRUE(sim.has("ShootingRange(Clone)"));
+  EXPECT_FALSE(sim.has("GunHolder(Clone)"));
+  sim.back();
+  sim.advance(0.4f);
+  EXPECT_EQ(thegame::menuInt, 3);
+  EXPECT_FALSE(sim.has("ShootingRange(Clone)"));
+  EXPECT_TRUE(sim.has("Magnum Colt 45(Clone)"));
+  EXPECT_FALSE(sim.coverShown());
+}
+
+TEST(ClassicHolder, TheHoldersKeysWorkItsButtons) {
+  ClassicSim sim;
+  sim.toHolder(2);
+  gunInst& holder = *static_cast<gunInst*>(sim.world().findComponent("gunInst"));
+  holder.switchVibration();
+  holder.switchFlash();
+  EXPECT_TRUE(thegame::vibrateB);
+  EXPECT_TRUE(thegame::flashB);
+  EXPECT_EQ(sim.tint("vibrateBtn"), Color::white());
+  holder.fire();
+  sim.advance(0.05f);
+  EXPECT_EQ(sim.statesPlayed("Gun/Tip/Body/trigger/Blade"),
+            (std::vector<std::string>{"triggeranim"}));
+  holder.fireUp();
+  EXPECT_EQ(sim.statesPlayed("Gun/Tip/Body/trigger/Blade"),
+            (std::vector<std::string>{"triggeranim", "triggeriddle"}));
+  holder.backToWheel();
+  EXPECT_EQ(thegame::menuInt, 2);
+}
+
+}  // namespace
+}  // namespace gunsim
