@@ -191,6 +191,10 @@ int App::run(const char* argv0) {
 #endif
   if (!assets_) assets_ = std::make_shared<Assets>();
   contentHasScene_ = assets_->findScene(0) != nullptr;
+  if (!opt_.scene.empty() && !assets_->findScene(opt_.scene)) {
+    std::cerr << "gunsim: --scene " << opt_.scene << ": the content has no scene of that name\n";
+    return kUsage;
+  }
 
   std::vector<ScriptCommand> script;
   if (!opt_.script.empty()) {
@@ -395,7 +399,9 @@ void App::showHostCalls() {
 
 void App::startScene() {
   world_->setScreenSize(renderer_->outputSize());
-  if (contentHasScene_) {
+  if (!opt_.scene.empty()) {
+    world_->loadScene(opt_.scene);
+  } else if (contentHasScene_) {
     world_->loadScene(0);
   } else {
     Log::warning("the content has no scene of build index 0; showing the demo scene");
