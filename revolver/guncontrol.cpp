@@ -22,9 +22,6 @@ namespace {
 SpriteRenderer& sprite(Object& o) {
   return o.require<SpriteRenderer>("sprite");
 }
-void show(Object& o, bool shown) {
-  sprite(o).setShown(shown);
-}
 
 constexpr Color kSingleLoadTint{100, 100, 100, 1};  // passed on unclamped
 
@@ -220,14 +217,8 @@ void guncontrol::flash() {
   if (_gameControl::ammo && brojac <= 0) startRoutine(moonwait(), "moonwait");
   if (!guicontrol::Instance)
     throw GameError("no control panel (guicontrol.Instance) for the flashlight option");
-  if (guicontrol::Instance->FlashTurnedOn == 1) {
-    Log::info("Blic");
-    hostCall(world(), "Flash", {""});
-  }
-  if (_gameControl::vibrate) {
-    Log::info("vib1");
-    hostCall(world(), "Vibrate", {""});
-  }
+  shotFlashAndVibrate(world(), guicontrol::Instance->FlashTurnedOn == 1, _gameControl::vibrate,
+                      "vib1");
 }
 
 // ---- Full reload -----------------------------------------------------------------------------
@@ -279,9 +270,7 @@ Routine guncontrol::emptywait() {
 // ---- Dry shake -------------------------------------------------------------------------------
 
 Routine guncontrol::ShakeDryShot() {
-  shakeRotate::tilt(0.15f, 1);
-  co_await seconds(0.12f);
-  shakeRotate::tilt(0.03f, 0);
+  return shakeRotate::dryShake(0.12f, 0.03f);
 }
 
 // Runs before backtriger, gunshake and gunflash: the shot event it raises must reach the hammer
