@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/core/Events.h"
-#include "engine/core/Log.h"
+#include "engine/base/Events.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 
