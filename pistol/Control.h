@@ -101,7 +101,7 @@ class Control : public Behaviour {
   int reklamaRate = 0;
 
  private:
-  // ---- Steps that several operations share ----
+  // ---- Steps the handlers and routines call ----
   void pointerReleased(bool realPointer);
   void slideForward();       // the slide runs home: cocks the hammer or chambers a cartridge
   void throwOutCartridge();  // the chambered live cartridge leaves the gun and lands
