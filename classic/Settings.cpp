@@ -2,8 +2,8 @@
 
 #include "classic/thegame.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {
@@ -55,7 +55,7 @@ void Settings::close() {
   if (closing) return;
   closing = true;
   menuSlide->play("exit");
-  startRoutine(exitwait(), "exitwait");
+  startRoutine(&Settings::exitwait);
 }
 
 Routine Settings::exitwait() {

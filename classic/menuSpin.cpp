@@ -1,8 +1,8 @@
 #include "classic/menuSpin.h"
 
 #include "classic/thegame.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {
@@ -23,11 +23,11 @@ void menuSpin::update() {
   t.setRotation(slerp(t.rotation(), target, rotationTime));
   if (_sceneLoad) {
     _sceneLoad = false;
-    startRoutine(SceneLoad(), "SceneLoad");
+    startRoutine(&menuSpin::SceneLoad);
   }
   if (splash) {
     splash = false;
-    startRoutine(StartSplash(), "StartSplash");
+    startRoutine(&menuSpin::StartSplash);
   }
 }
 

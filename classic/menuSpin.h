@@ -7,8 +7,8 @@
 // Fields: guiObj, guiObjDesno, rotationTime. Routines: "StartSplash", "SceneLoad".
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

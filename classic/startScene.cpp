@@ -1,10 +1,10 @@
 #include "classic/startScene.h"
 
 #include "classic/thegame.h"
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "services/HostActivity.h"
 
@@ -46,7 +46,7 @@ void startScene::update() {
 }
 
 void startScene::play() {
-  startRoutine(startwait(), "startwait");
+  startRoutine(&startScene::startwait);
 }
 
 // A second press within the second writes 2 again, which changes nothing.

@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "engine/components/Camera.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "services/HostActivity.h"
@@ -67,7 +67,7 @@ void thegame::GamesMenu() {
   logoAnim->play("logo anim");
   loaded = false;
   if (helpPanel) helpPanel->setActive(false);
-  startRoutine("waitload");
+  startRoutine(&thegame::waitload);
 }
 
 // Acts on the value menuInt has when the wait ends, so two changes within it build the later
@@ -89,7 +89,7 @@ Routine thegame::waitload() {
       showSelectText(false);
       break;
     case 2:
-      startRoutine("reklama");
+      startRoutine(&thegame::reklama);
       if (!audio1->isPlaying()) audio1->play();
       destroyAll({"Settings(Clone)", "StartMenu(Clone)", "GunHolder(Clone)"});
       build("Menu");

@@ -5,11 +5,11 @@
 
 #include "classic/menuSpin.h"
 #include "classic/thegame.h"
-#include "engine/components/Collider.h"
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/core/Collider.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "services/HostActivity.h"
 

@@ -11,10 +11,10 @@
 // Host calls: "share", "rate", "Vibrate". Template: "Settings".
 #pragma once
 
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 #include "engine/input/Input.h"
 
 namespace gunsim {

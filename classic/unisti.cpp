@@ -1,14 +1,14 @@
 #include "classic/unisti.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "pistol/Control.h"
 
 namespace gunsim {
 
 void unisti::onCreate() {
-  if (!Control::stuck) startRoutine(unistime(), "unistime");
+  if (!Control::stuck) startRoutine(&unisti::unistime);
 }
 
 Routine unisti::unistime() {

@@ -7,9 +7,9 @@
 
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/UrlOpener.h"
@@ -83,12 +83,11 @@ void guicontrol::update() {
   }
   if (smallInt != _gameControl::menuInt) {
     smallInt = _gameControl::menuInt;
-    startRoutine("menu");
+    startRoutine(&guicontrol::menu);
   }
 }
 
-// ---- Gun buttons: messages by name to the gun on screen
-// -------------------------------------------
+// ---- Gun buttons: messages by name to the gun on screen -----------------------------------------
 
 void guicontrol::send(const std::string& target, const std::string& message) {
   objectB = world().find(target);
@@ -152,7 +151,7 @@ void guicontrol::Minus() {
 void guicontrol::exitAdvertisementStep() {
   Log::warning("Reklama" + std::to_string(cunt));
   cunt += 1;
-  startRoutine("rekl");
+  startRoutine(&guicontrol::rekl);
 }
 
 void guicontrol::back() {
@@ -179,7 +178,7 @@ void guicontrol::settingsOff() {
   OnMenuSwitch->play();
   settingsBool = false;
   anim->play("off");
-  startRoutine("menu");
+  startRoutine(&guicontrol::menu);
 }
 
 void guicontrol::ammo() {
@@ -318,7 +317,7 @@ void guicontrol::GivePremissionToCameraFromAS(const std::string& itsBool) {
 // ---- Layouts, music and background --------------------------------------------------------------
 
 Routine guicontrol::menu() {
-  stopRoutine("slowAudio");
+  stopRoutine(&guicontrol::slowAudio);
   if (settingsBool) co_return;
   co_await endOfFrame();
   World& w = world();
@@ -338,14 +337,14 @@ Routine guicontrol::menu() {
     case 1:
     case 2:
       menuMusic("left");
-      stopRoutine("fadeout");
-      startRoutine("fadein");
+      stopRoutine(&guicontrol::fadeout);
+      startRoutine(&guicontrol::fadein);
       if (_gameControl::menuInt == 1) destroyGuns();
       break;
     case 3:
-      if (MenuAudio->isPlaying()) startRoutine("slowAudio");
+      if (MenuAudio->isPlaying()) startRoutine(&guicontrol::slowAudio);
       anim->play(_gameControl::revoBool ? "panelAnim2" : "panelAnim");
-      startRoutine("fadeout");
+      startRoutine(&guicontrol::fadeout);
       break;
     default:
       break;

@@ -1,9 +1,9 @@
 #include "pistol/caura.h"
 
+#include "engine/base/Random.h"
 #include "engine/components/AudioSource.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
 #include "pistol/Control.h"
@@ -18,7 +18,7 @@ void caura::onCreate() {
     yes = true;
     return;
   }
-  startRoutine(cauraWait(), "cauraWait");
+  startRoutine(&caura::cauraWait);
   randomNum = Random::rangeInclusive(1, 3);
   animacija->play(randomNum == 3 ? "caura3" : randomNum == 2 ? "caura2" : "caura");
 }

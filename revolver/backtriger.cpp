@@ -1,7 +1,7 @@
 #include "revolver/backtriger.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "revolver/chamber3d.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
@@ -19,7 +19,7 @@ void backtriger::onPointerDown() {
     // Letting down does not turn the cylinder back.
     BTrigerAudio->setPitch(cock ? 0.7f : 1.0f);
     BTrigerAudio->play();
-    startRoutine(WaitCock(), "WaitCock");
+    startRoutine(&backtriger::WaitCock);
     backtrig1 = false;
     return;
   }

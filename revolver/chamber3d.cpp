@@ -1,9 +1,9 @@
 #include "revolver/chamber3d.h"
 
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
 #include "revolver/backtriger.h"
@@ -33,8 +33,8 @@ void chamber3d::onPointerDown() {
   if (!lockSC::locktrig) {
     spinTap = !spinTap;
     // A spin still waiting out its step would otherwise run on beside the new one.
-    stopRoutine("dragbarell");
-    startRoutine(dragbarell(), "dragbarell");
+    stopRoutine(&chamber3d::dragbarell);
+    startRoutine(&chamber3d::dragbarell);
     return;
   }
   // Closing by the cylinder: no latch animation, and a waiting help prompt stays.

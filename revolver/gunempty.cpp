@@ -1,8 +1,8 @@
 #include "revolver/gunempty.h"
 
 #include "classic/thegame.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/SettingsStore.h"
 #include "revolver/guncontrol.h"
@@ -24,8 +24,8 @@ void gunempty::onPointerDown() {
   SettingsStore& store = world().settings();
   store.setInt("runonceS", 1);
   store.save();
-  startRoutine(gunwait(), "gunwait");
-  startRoutine(shellwait(), "shellwait");
+  startRoutine(&gunempty::gunwait);
+  startRoutine(&gunempty::shellwait);
 }
 
 // Loading is allowed again once metakint is back to 0, 1.2 s after the press.

@@ -1,7 +1,7 @@
 #include "revolver/gunshake.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "revolver/guncontrol.h"
 
 namespace gunsim {
@@ -14,7 +14,7 @@ void gunshake::onCreate() {
 void gunshake::update() {
   if (!guncontrol::fireend) return;
   animeshake->play("gunshake");
-  startRoutine(gunshakewait(), "gunshakewait");
+  startRoutine(&gunshake::gunshakewait);
 }
 
 Routine gunshake::gunshakewait() {

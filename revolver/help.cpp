@@ -1,13 +1,13 @@
 #include "revolver/help.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {
 
 void help::onCreate() {
-  startRoutine(startHelp(), "startHelp");
+  startRoutine(&help::startHelp);
 }
 
 Routine help::startHelp() {

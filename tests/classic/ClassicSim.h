@@ -4,8 +4,8 @@
 #include <string>
 
 #include "classic/thegame.h"
-#include "engine/components/Camera.h"
 #include "engine/components/SpriteRenderer.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "tests/support/GameContent.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
+#include "engine/content/yaml/ContentLoader.h"
 #include "tests/content/ContentTestSupport.h"
 
 namespace gunsim {

@@ -7,7 +7,7 @@
 #include "classic/menuSpin.h"
 #include "classic/thegame.h"
 #include "classic/touchMenu.h"
-#include "engine/components/Collider.h"
+#include "engine/core/Collider.h"
 #include "tests/classic/ClassicSim.h"
 
 namespace gunsim {
