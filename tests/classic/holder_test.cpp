@@ -6,6 +6,7 @@
 #include "classic/gunInst.h"
 #include "classic/thegame.h"
 #include "engine/components/Animator.h"
+#include "game/_gameControl.h"
 #include "tests/classic/ClassicSim.h"
 
 namespace gunsim {
@@ -174,6 +175,65 @@ TEST(ClassicHolder, TheHoldersKeysWorkItsButtons) {
             (std::vector<std::string>{"triggeranim", "triggeriddle"}));
   holder.backToWheel();
   EXPECT_EQ(thegame::menuInt, 2);
+}
+
+struct ShotCase {
+  const char* name;
+  bool flashB, vibrateB, mainVibrate;
+  int flashes, vibrations;
+};
+
+void PrintTo(const ShotCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ClassicShot : public ::testing::TestWithParam<ShotCase> {};
+
+// The classic flow has no control panel: a live shot takes the flashlight and the vibration
+// from the classic settings, and nothing is logged as an error.
+TEST_P(ClassicShot, ALiveShotFlashesAndVibratesAsTheClassicSettingsSay) {
+  const ShotCase& c = GetParam();
+  ClassicSim sim;
+  sim.toHolder(5);
+  thegame::flashB = c.flashB;
+  thegame::vibrateB = c.vibrateB;
+  _gameControl::vibrate = c.mainVibrate;
+  sim.tap("Latch");
+  sim.advance(0.5f);
+  sim.tap("Loader");
+  sim.advance(1.2f);
+  sim.tap("Latch");
+  sim.advance(0.5f);
+  sim.host().clear();
+  sim.tap("trigger");
+  sim.advance(0.3f);
+  EXPECT_EQ(sim.soundsPlayed("Pucanj"), 1) << "a live shot";
+  EXPECT_EQ(sim.host().count("Flash"), c.flashes);
+  EXPECT_EQ(sim.host().count("Vibrate"), c.vibrations);
+  EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
+  sim.tap("backBtn");
+  sim.advance(0.4f);
+  EXPECT_EQ(sim.store().getInt("ukupnometkova", 0), 1) << "the shot is counted on leaving";
+}
+
+INSTANTIATE_TEST_SUITE_P(Classic, ClassicShot,
+                         ::testing::Values(ShotCase{"BothOn", true, true, false, 1, 1},
+                                           ShotCase{"FlashlightOnly", true, false, false, 1, 0},
+                                           ShotCase{"VibrationOnly", false, true, false, 0, 1},
+                                           ShotCase{"MainFlowsVibrationDoesNotCount", false, false,
+                                                    true, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The spin's clicks vibrate by the classic setting too.
+TEST(ClassicHolder, ASpinVibratesByTheClassicSetting) {
+  ClassicSim sim;
+  sim.toHolder(4);
+  thegame::vibrateB = true;
+  sim.host().clear();
+  sim.tap("Cylinder");
+  sim.advance(0.2f);
+  EXPECT_GE(sim.host().count("Vibrate"), 1);
+  EXPECT_TRUE(sim.logged("vibCH2", LogLevel::Info));
 }
 
 }  // namespace
