@@ -7,6 +7,7 @@
 #include "classic/thegame.h"
 #include "engine/components/Animator.h"
 #include "game/_gameControl.h"
+#include "pistol/Control.h"
 #include "tests/classic/ClassicSim.h"
 
 namespace gunsim {
@@ -223,6 +224,22 @@ INSTANTIATE_TEST_SUITE_P(Classic, ClassicShot,
                                            ShotCase{"MainFlowsVibrationDoesNotCount", false, false,
                                                     true, 0, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The main flow's chosen kind says nothing here: the holder's counter counts the revolver.
+TEST(ClassicHolder, TheCounterCountsTheRevolversCartridges) {
+  ClassicSim sim;
+  _gameControl::revoBool = false;
+  Control::GuiNum = 7;
+  Control::brojmetkova = 7;
+  sim.toHolder(10);
+  TextLabel& counter = sim.world().find("Counter")->require<TextLabel>("text");
+  EXPECT_EQ(counter.text(), "0/5");
+  sim.tap("Latch");
+  sim.advance(0.5f);
+  sim.tap("Loader");
+  sim.advance(1.2f);
+  EXPECT_EQ(counter.text(), "1/5");
+}
 
 // The spin's clicks vibrate by the classic setting too.
 TEST(ClassicHolder, ASpinVibratesByTheClassicSetting) {
