@@ -29,7 +29,7 @@ Color onOff(bool on) {
 void gunInst::onCreate() {
   tint(*flashObj, onOff(thegame::flashB));
   tint(*vibrateObj, onOff(thegame::vibrateB));
-  placeSidePanels(world(), *guiObj, *guiObjDesno);
+  sidePanels.follow(world(), *guiObj, *guiObjDesno);
   gunInt = thegame::sceneInt;
   InstantGun();
   instantGui();
@@ -58,8 +58,10 @@ void gunInst::instantGui() {
   if (name == Settings->name()) switchSettings();
 }
 
-// The settings button loses its yellow however the panel was closed.
+// The settings button loses its yellow however the panel was closed; the panels follow a window
+// that changes shape.
 void gunInst::update() {
+  sidePanels.follow(world(), *guiObj, *guiObjDesno);
   instantGui();
   if (!thegame::menuBool) tint(*Settings, Color::white());
 }

@@ -1,7 +1,8 @@
 // gunInst: the gun holder. Builds the chosen revolver (thegame.sceneInt, 1 to 10) from its template
 // and runs the holder's buttons, picked by name: the vibration and flashlight toggles (white on,
 // gray off), back to the wheel, the shooting range, and the settings panel (its button yellow
-// while the panel is open). The two side panels go to the screen's corners.
+// while the panel is open). The two side panels go to the screen's corners, and follow them when
+// the window changes shape.
 //
 // Fields: guiObj, guiObjDesno, back, ShootingRange, Settings, vibrateObj, flashObj.
 // Messages (the holder's keys): switchVibration, switchFlash, backToWheel, openRange,
@@ -11,6 +12,7 @@
 
 #include <string>
 
+#include "classic/thegame.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
@@ -45,6 +47,7 @@ class gunInst : public Behaviour {
  private:
   int gunInt = 0;
   std::string stat;  // the revolver instance built
+  SidePanels sidePanels;
 };
 
 }  // namespace gunsim

@@ -8,7 +8,7 @@
 namespace gunsim {
 
 void menuSpin::onCreate() {
-  placeSidePanels(world(), *guiObj, *guiObjDesno);
+  sidePanels.follow(world(), *guiObj, *guiObjDesno);
   rotationTime = 1;
   rotacijaFloat = thegame::sceneInt * 36;
   splash = true;
@@ -16,8 +16,10 @@ void menuSpin::onCreate() {
   thegame::loaded = true;
 }
 
-// The turn is a fraction per frame, not per second, as the wheel always eased.
+// The turn is a fraction per frame, not per second, as the wheel always eased. The panels follow
+// a window that changes shape.
 void menuSpin::update() {
+  sidePanels.follow(world(), *guiObj, *guiObjDesno);
   Transform& t = object().transform();
   const Quat target = Quat::axisAngle({0, 0, 1}, static_cast<float>(rotacijaFloat));
   t.setRotation(slerp(t.rotation(), target, rotationTime));

@@ -2,11 +2,12 @@
 // rotacijaFloat degrees (36 per revolver; revolver k stands in front at k × 36), easing by the
 // fraction rotationTime. On opening it makes one full turn, ten 36° steps 0.05 s apart, and ends
 // on the revolver it started on; a request in _sceneLoad opens the gun holder. The two side
-// panels go to the screen's corners.
+// panels go to the screen's corners, and follow them when the window changes shape.
 //
 // Fields: guiObj, guiObjDesno, rotationTime. Routines: "StartSplash", "SceneLoad".
 #pragma once
 
+#include "classic/thegame.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 
@@ -30,6 +31,7 @@ class menuSpin : public Behaviour {
 
  private:
   bool splash = false;  // the opening spin is still to start
+  SidePanels sidePanels;
 };
 
 }  // namespace gunsim

@@ -141,10 +141,12 @@ void thegame::build(const char* templateName) {
   world().instantiate(templateName, &object(), true);
 }
 
-void placeSidePanels(World& world, Object& bottomLeft, Object& topRight) {
+void SidePanels::follow(World& world, Object& bottomLeft, Object& topRight) {
+  const Vec2 screen = world.screenSize();
+  if (screen.x == placedFor.x && screen.y == placedFor.y) return;
   Camera* camera = world.mainCamera();
   if (!camera) throw GameError("no camera to place the side panels by");
-  const Vec2 screen = world.screenSize();
+  placedFor = screen;
   Vec3 corner = camera->screenToWorldPoint({0, 0, -1});
   bottomLeft.transform().setPosition({corner.x, corner.y, -1});
   corner = camera->screenToWorldPoint({screen.x, screen.y, -1});

@@ -241,6 +241,27 @@ TEST(ClassicHolder, TheCounterCountsTheRevolversCartridges) {
   EXPECT_EQ(counter.text(), "1/5");
 }
 
+// The side panels sit in the screen's corners, on the wheel and in the holder, and stay there
+// when the window changes shape.
+TEST(ClassicScreensLayout, TheSidePanelsFollowTheCornersOfTheWindow) {
+  for (int screen : {2, 3}) {
+    ClassicSim sim;
+    screen == 2 ? sim.toWheel() : sim.toHolder(1);
+    for (Vec2 size : {Vec2{1280, 720}, Vec2{960, 720}, Vec2{2560, 1080}}) {
+      sim.world().setScreenSize(size);
+      sim.frame();
+      const float halfWidth = 5.0f * size.x / size.y;
+      const Vec3 left = sim.world().find("LeftPanel")->transform().position();
+      const Vec3 right = sim.world().find("RightPanel")->transform().position();
+      EXPECT_NEAR(left.x, -halfWidth, 1e-3f) << screen << " at " << size.x;
+      EXPECT_NEAR(left.y, -5.0f, 1e-3f) << screen;
+      EXPECT_NEAR(right.x, halfWidth, 1e-3f) << screen << " at " << size.x;
+      EXPECT_NEAR(right.y, 5.0f, 1e-3f) << screen;
+      EXPECT_FLOAT_EQ(right.z, -1.0f) << screen;
+    }
+  }
+}
+
 // The spin's clicks vibrate by the classic setting too.
 TEST(ClassicHolder, ASpinVibratesByTheClassicSetting) {
   ClassicSim sim;
