@@ -58,12 +58,14 @@ void gunInst::instantGui() {
   if (name == Settings->name()) switchSettings();
 }
 
-// The settings button loses its yellow however the panel was closed; the panels follow a window
-// that changes shape.
+// The settings button loses its yellow however the panel was closed, and the toggles show what
+// the settings panel over them switches; the panels follow a window that changes shape.
 void gunInst::update() {
   sidePanels.follow(world(), *guiObj, *guiObjDesno);
   instantGui();
   if (!thegame::menuBool) tint(*Settings, Color::white());
+  tint(*flashObj, onOff(thegame::flashB));
+  tint(*vibrateObj, onOff(thegame::vibrateB));
 }
 
 void gunInst::switchVibration() {

@@ -83,6 +83,9 @@ TEST(ClassicHolder, TheTogglesShowWhatTheSettingsPanelSwitched) {
   sim.advance(0.3f);
   EXPECT_TRUE(sim.world().find("flashMark")->require<SpriteRenderer>("mark").shown())
       << "the panel shows what the holder switched";
+  sim.tap("flashMark");
+  sim.frame();
+  EXPECT_EQ(sim.tint("flashBtn"), Color::gray()) << "and the holder what the panel switches";
 }
 
 TEST(ClassicHolder, TheSettingsButtonOpensAndClosesThePanelAndEndsWhite) {
