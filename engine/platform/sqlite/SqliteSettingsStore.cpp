@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <variant>
 
 #include "engine/core/Log.h"
 
@@ -37,6 +38,16 @@ bool fileExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Binds a value to the upsert's second parameter, as the integer or the text it is.
+void bindSetting(sqlite3_stmt* stmt, const MemorySettingsStore::Setting& value) {
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int64(stmt, 2, *i);
+  } else {
+    const std::string& s = std::get<std::string>(value);
+    sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
+}
+
 }  // namespace
 
 struct SqliteSettingsStore::Db {
@@ -50,7 +61,7 @@ struct SqliteSettingsStore::Db {
     sqlite3_close_v2(handle);
   }
 
-  OpenFailure open(const std::string& path, std::map<std::string, Value>& values);
+  OpenFailure open(const std::string& path, MemorySettingsStore& values);
 
   OpenFailure failure(int rc, const std::string& what) const {
     return {isCorruption(rc) ? OpenOutcome::Broken : OpenOutcome::Failed, what + ": " + message()};
@@ -85,8 +96,7 @@ struct SqliteSettingsStore::Db {
 // Opens, checks and loads the store. A file that SQLite calls corrupt, or one that holds
 // something other than our table, comes back Broken; trouble with the disk comes back Failed
 // and the file is left as it is.
-OpenFailure SqliteSettingsStore::Db::open(const std::string& path,
-                                          std::map<std::string, Value>& values) {
+OpenFailure SqliteSettingsStore::Db::open(const std::string& path, MemorySettingsStore& values) {
   Db& db = *this;
   int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                            nullptr);
@@ -152,29 +162,26 @@ OpenFailure SqliteSettingsStore::Db::open(const std::string& path,
       case SQLITE_INTEGER: {
         long long v = sqlite3_column_int64(stmt, 1);
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-          values[key] = static_cast<int>(v);
+          values.setInt(key, static_cast<int>(v));
         }
         break;
       }
       case SQLITE_TEXT:
-        values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                  static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+        values.setString(key,
+                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                     static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
         break;
       default:
         break;  // not a type this store writes
     }
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) {
-    values.clear();
-    return db.failure(rc, "cannot read the values");
-  }
+  if (rc != SQLITE_DONE) return db.failure(rc, "cannot read the values");
 
   const char* upsert = "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)";
   const char* remove = "DELETE FROM settings WHERE key = ?1";
   if ((rc = sqlite3_prepare_v2(db.handle, upsert, -1, &db.upsert, nullptr)) != SQLITE_OK ||
       (rc = sqlite3_prepare_v2(db.handle, remove, -1, &db.remove, nullptr)) != SQLITE_OK) {
-    values.clear();
     return db.failure(rc, "cannot prepare");
   }
   return {};
@@ -199,11 +206,12 @@ bool setAside(const std::string& path, std::string& aside) {
 }  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(path)) {
+  // The values are taken only from a store that opened whole.
   auto db = std::make_unique<Db>();
-  OpenFailure result = db->open(path_, values_);
+  MemorySettingsStore loaded;
+  OpenFailure result = db->open(path_, loaded);
   if (result.outcome == OpenOutcome::Broken) {
     db.reset();
-    values_.clear();
     std::string aside;
     if (!setAside(path_, aside)) {
       Log::error("settings: " + path_ + " is " + result.reason +
@@ -213,54 +221,34 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
     Log::warning("settings: " + path_ + " is not a valid store (" + result.reason +
                  "); moved it to " + aside + " and started a fresh one");
     db = std::make_unique<Db>();
-    result = db->open(path_, values_);
+    loaded = MemorySettingsStore();
+    result = db->open(path_, loaded);
   }
   if (result.outcome != OpenOutcome::Opened) {
-    values_.clear();
     Log::error("settings: " + path_ + " " + result.reason +
                "; the settings last for this run only");
     return;
   }
   db_ = std::move(db);
+  values_ = std::move(loaded);
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() = default;
 
-int SqliteSettingsStore::getInt(const std::string& key, int fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const int* v = std::get_if<int>(&it->second);
-  return v ? *v : fallback;
-}
-
-std::string SqliteSettingsStore::getString(const std::string& key,
-                                           const std::string& fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : fallback;
-}
-
-bool SqliteSettingsStore::hasKey(const std::string& key) const {
-  return values_.count(key) != 0;
-}
-
 void SqliteSettingsStore::setInt(const std::string& key, int value) {
-  set(key, value);
+  values_.setInt(key, value);
+  dirty_.insert(key);
 }
 
 void SqliteSettingsStore::setString(const std::string& key, const std::string& value) {
-  set(key, value);
-}
-
-void SqliteSettingsStore::set(const std::string& key, Value value) {
-  values_[key] = value;
-  dirty_[key] = std::move(value);
+  values_.setString(key, value);
+  dirty_.insert(key);
 }
 
 void SqliteSettingsStore::deleteKey(const std::string& key) {
-  if (values_.erase(key) == 0 && dirty_.count(key) == 0) return;
-  dirty_[key] = std::nullopt;
+  if (!values_.hasKey(key)) return;
+  values_.deleteKey(key);
+  dirty_.insert(key);
 }
 
 void SqliteSettingsStore::save() {
@@ -272,17 +260,11 @@ void SqliteSettingsStore::save() {
   Db& db = *db_;
   int rc = db.exec("BEGIN IMMEDIATE");
   for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
-    const std::string& key = it->first;
-    sqlite3_stmt* stmt = it->second ? db.upsert : db.remove;
+    const std::string& key = *it;
+    const MemorySettingsStore::Setting* value = values_.find(key);
+    sqlite3_stmt* stmt = value ? db.upsert : db.remove;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (it->second) {
-      if (const int* i = std::get_if<int>(&*it->second)) {
-        sqlite3_bind_int64(stmt, 2, *i);
-      } else {
-        const std::string& s = std::get<std::string>(*it->second);
-        sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-      }
-    }
+    if (value) bindSetting(stmt, *value);
     rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_reset(stmt);
