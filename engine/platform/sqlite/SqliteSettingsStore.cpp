@@ -23,9 +23,10 @@ constexpr int kBusyTimeoutMs = 200;
 
 enum class OpenOutcome { Opened, Broken, Failed };
 
-struct OpenFailure {
+struct OpenResult {
   OpenOutcome outcome = OpenOutcome::Opened;
   std::string reason;
+  bool ok() const { return outcome == OpenOutcome::Opened; }
 };
 
 bool isCorruption(int rc) {
@@ -36,6 +37,12 @@ bool isCorruption(int rc) {
 bool fileExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A text column whole, NULs included. The text is read before its length, as SQLite asks.
+std::string columnText(sqlite3_stmt* stmt, int column) {
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
 // Binds a value to the upsert's second parameter, as the integer or the text it is.
@@ -61,9 +68,14 @@ struct SqliteSettingsStore::Db {
     sqlite3_close_v2(handle);
   }
 
-  OpenFailure open(const std::string& path, MemorySettingsStore& values);
+  OpenResult open(const std::string& path, MemorySettingsStore& values);
+  OpenResult checkOurs(bool& fresh);
+  OpenResult setUpJournal(const std::string& path);
+  OpenResult createTable();
+  OpenResult load(MemorySettingsStore& values);
+  OpenResult prepareStatements();
 
-  OpenFailure failure(int rc, const std::string& what) const {
+  OpenResult failure(int rc, const std::string& what) const {
     return {isCorruption(rc) ? OpenOutcome::Broken : OpenOutcome::Failed, what + ": " + message()};
   }
 
@@ -96,68 +108,83 @@ struct SqliteSettingsStore::Db {
 // Opens, checks and loads the store. A file that SQLite calls corrupt, or one that holds
 // something other than our table, comes back Broken; trouble with the disk comes back Failed
 // and the file is left as it is.
-OpenFailure SqliteSettingsStore::Db::open(const std::string& path, MemorySettingsStore& values) {
-  Db& db = *this;
-  int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
-  if (rc != SQLITE_OK) return db.failure(rc, "cannot open");
-  sqlite3_extended_result_codes(db.handle, 1);
-  sqlite3_busy_timeout(db.handle, kBusyTimeoutMs);
+OpenResult SqliteSettingsStore::Db::open(const std::string& path, MemorySettingsStore& values) {
+  int rc =
+      sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "cannot open");
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
 
+  bool fresh = false;
+  OpenResult result = checkOurs(fresh);
+  if (result.ok()) result = setUpJournal(path);
+  if (result.ok() && fresh) result = createTable();
+  if (result.ok()) result = load(values);
+  if (result.ok()) result = prepareStatements();
+  return result;
+}
+
+// A file is ours when it bears our id and version; fresh when it is new or empty.
+OpenResult SqliteSettingsStore::Db::checkOurs(bool& fresh) {
   std::string check;
-  rc = db.queryOne("PRAGMA quick_check", &check, nullptr);
-  if (rc != SQLITE_OK) return db.failure(rc, "cannot check");
+  int rc = queryOne("PRAGMA quick_check", &check, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "cannot check");
   if (check != "ok") return {OpenOutcome::Broken, "damaged: " + check};
 
   long long appId = 0, version = 0, objects = 0;
-  if ((rc = db.queryOne("PRAGMA application_id", nullptr, &appId)) != SQLITE_OK ||
-      (rc = db.queryOne("PRAGMA user_version", nullptr, &version)) != SQLITE_OK ||
-      (rc = db.queryOne("SELECT count(*) FROM sqlite_schema", nullptr, &objects)) != SQLITE_OK) {
-    return db.failure(rc, "cannot read the schema");
+  if ((rc = queryOne("PRAGMA application_id", nullptr, &appId)) != SQLITE_OK ||
+      (rc = queryOne("PRAGMA user_version", nullptr, &version)) != SQLITE_OK ||
+      (rc = queryOne("SELECT count(*) FROM sqlite_schema", nullptr, &objects)) != SQLITE_OK) {
+    return failure(rc, "cannot read the schema");
   }
-  const bool fresh = appId == 0 && version == 0 && objects == 0;
+  fresh = appId == 0 && version == 0 && objects == 0;
   if (!fresh && (appId != kApplicationId || version != kSchemaVersion)) {
     return {OpenOutcome::Broken, "not a settings store (application id " + std::to_string(appId) +
                                      ", version " + std::to_string(version) + ")"};
   }
+  return {};
+}
 
-  // Only a file known to be ours is touched: switching the journal writes to the file.
+// Only a file known to be ours gets here: switching the journal writes to the file.
+OpenResult SqliteSettingsStore::Db::setUpJournal(const std::string& path) {
   std::string mode;
-  rc = db.queryOne("PRAGMA journal_mode=WAL", &mode, nullptr);
-  if (rc != SQLITE_OK) return db.failure(rc, "cannot set the journal");
+  int rc = queryOne("PRAGMA journal_mode=WAL", &mode, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "cannot set the journal");
   if (mode != "wal") {
     Log::warning("settings: " + path + " cannot use a write-ahead log; using " + mode);
   }
   // FULL makes each commit reach the disk before save() returns.
-  rc = db.exec("PRAGMA synchronous=FULL");
-  if (rc != SQLITE_OK) return db.failure(rc, "cannot set the sync mode");
+  rc = exec("PRAGMA synchronous=FULL");
+  if (rc != SQLITE_OK) return failure(rc, "cannot set the sync mode");
+  return {};
+}
 
-  if (fresh) {
-    // A new (or empty) file. The schema is made in one transaction, so a kill halfway leaves an
-    // empty file that the next start fills in again.
-    std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
-                         "; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                         "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
-    rc = db.exec(create.c_str());
-    if (rc != SQLITE_OK) {
-      OpenFailure f = db.failure(rc, "cannot create the table");
-      db.exec("ROLLBACK");
-      return f;
-    }
-  }
+// The schema of a new (or empty) file, made in one transaction, so a kill halfway leaves an
+// empty file that the next start fills in again.
+OpenResult SqliteSettingsStore::Db::createTable() {
+  std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                       "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                       "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
+  int rc = exec(create.c_str());
+  if (rc == SQLITE_OK) return {};
+  OpenResult result = failure(rc, "cannot create the table");
+  exec("ROLLBACK");
+  return result;
+}
 
+// Every row of a type this store writes; integers beyond an int's range are passed over.
+OpenResult SqliteSettingsStore::Db::load(MemorySettingsStore& values) {
   sqlite3_stmt* stmt = nullptr;
-  rc = sqlite3_prepare_v2(db.handle, "SELECT key, value FROM settings", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM settings", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
     // Our id and version but not our table: as foreign as any other schema.
     OpenOutcome outcome =
         (rc & 0xff) == SQLITE_ERROR || isCorruption(rc) ? OpenOutcome::Broken : OpenOutcome::Failed;
-    return {outcome, "cannot read the table: " + db.message()};
+    return {outcome, "cannot read the table: " + message()};
   }
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+    std::string key = columnText(stmt, 0);
     switch (sqlite3_column_type(stmt, 1)) {
       case SQLITE_INTEGER: {
         long long v = sqlite3_column_int64(stmt, 1);
@@ -167,22 +194,24 @@ OpenFailure SqliteSettingsStore::Db::open(const std::string& path, MemorySetting
         break;
       }
       case SQLITE_TEXT:
-        values.setString(key,
-                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                     static_cast<size_t>(sqlite3_column_bytes(stmt, 1))));
+        values.setString(key, columnText(stmt, 1));
         break;
       default:
         break;  // not a type this store writes
     }
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) return db.failure(rc, "cannot read the values");
+  if (rc != SQLITE_DONE) return failure(rc, "cannot read the values");
+  return {};
+}
 
-  const char* upsert = "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)";
-  const char* remove = "DELETE FROM settings WHERE key = ?1";
-  if ((rc = sqlite3_prepare_v2(db.handle, upsert, -1, &db.upsert, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v2(db.handle, remove, -1, &db.remove, nullptr)) != SQLITE_OK) {
-    return db.failure(rc, "cannot prepare");
+OpenResult SqliteSettingsStore::Db::prepareStatements() {
+  const char* upsertSql = "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)";
+  const char* removeSql = "DELETE FROM settings WHERE key = ?1";
+  int rc;
+  if ((rc = sqlite3_prepare_v2(handle, upsertSql, -1, &upsert, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v2(handle, removeSql, -1, &remove, nullptr)) != SQLITE_OK) {
+    return failure(rc, "cannot prepare");
   }
   return {};
 }
@@ -209,7 +238,7 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
   // The values are taken only from a store that opened whole.
   auto db = std::make_unique<Db>();
   MemorySettingsStore loaded;
-  OpenFailure result = db->open(path_, loaded);
+  OpenResult result = db->open(path_, loaded);
   if (result.outcome == OpenOutcome::Broken) {
     db.reset();
     std::string aside;
@@ -224,7 +253,7 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
     loaded = MemorySettingsStore();
     result = db->open(path_, loaded);
   }
-  if (result.outcome != OpenOutcome::Opened) {
+  if (!result.ok()) {
     Log::error("settings: " + path_ + " " + result.reason +
                "; the settings last for this run only");
     return;
