@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "engine/render/NullRender.h"
 #include "engine/render/openal/OpenAlOutput.h"
 
 namespace gunsim {

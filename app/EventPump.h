@@ -9,7 +9,7 @@
 
 #include <map>
 
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace gunsim {
 

@@ -18,11 +18,11 @@
 #include "app/host/LocalGameServices.h"
 #include "app/script/Script.h"
 #include "app/script/Trace.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/content/Assets.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/World.h"
 #include "engine/host/RecordingHost.h"
 #include "engine/platform/NullPlatform.h"
@@ -89,7 +89,7 @@ int App::run(const char* argv0) {
 
   Random::seed(opt_.seed ? *opt_.seed : std::random_device{}());
   world_ = std::make_unique<World>();
-  world_->setAssets(assets_);
+  world_->setTemplates(assets_);
   setUpServices();
   if (!openTrace()) return kUsage;
   showHostCalls();

@@ -7,7 +7,7 @@
 #include <limits>
 #include <variant>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace gunsim {
 
