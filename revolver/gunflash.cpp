@@ -7,12 +7,6 @@
 
 namespace gunsim {
 
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
-
 void gunflash::onCreate() {
   anime = &animeSmoke->require<Animator>("animator");
   show(object(), false);

@@ -8,12 +8,6 @@
 
 namespace gunsim {
 
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
-
 void metakload::onCreate() {
   anime = &metakobj->require<Animator>("animator");
   show(*metakobj, false);

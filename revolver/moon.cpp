@@ -12,12 +12,6 @@
 
 namespace gunsim {
 
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
-
 void moon::onCreate() {
   anime = &moonobj->require<Animator>("animator");
   show(*moonobj, false);
