@@ -2,7 +2,6 @@
 
 #include "engine/components/SpriteRenderer.h"
 #include "engine/content/Registry.h"
-#include "engine/core/Events.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/GameServices.h"
@@ -24,9 +23,6 @@ void _gplay::UpdateScore(World& world) {
       // A failed report is ignored: the next one carries the newer total.
     });
   world.settings().setInt("ukupnometkova", ukupnometkova);
-  if (world.tracing())
-    world.emit(
-        Event{EventKind::Store, {}, "ukupnometkova", static_cast<double>(ukupnometkova), {}});
 }
 
 void _gplay::start() {

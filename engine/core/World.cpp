@@ -14,6 +14,7 @@
 #include "engine/host/RecordingHost.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/NullPlatform.h"
+#include "engine/platform/Observed.h"
 #include "engine/render/Renderer.h"
 
 namespace gunsim {
@@ -27,8 +28,14 @@ bool runsBefore(const Behaviour* a, const Behaviour* b) {
 }
 }  // namespace
 
-// The null and in-memory services a world starts with.
+// The null and in-memory services a world starts with, and the views of the services that
+// report to the trace.
 struct World::Defaults {
+  explicit Defaults(World& world)
+      : observedSettings(world.services_.settings, world.reporter()),
+        observedDownloads(world.services_.downloads, world.reporter()),
+        observedUrls(world.services_.urls, world.reporter()) {}
+
   RecordingHost host;
   RecordingGameServices gameServices;
   MemorySettingsStore settings;
@@ -37,9 +44,12 @@ struct World::Defaults {
   NullImageCodec images;
   RecordingUrlOpener urls;
   BasicApplication app;
+  ObservedSettingsStore observedSettings;
+  ObservedDownloads observedDownloads;
+  ObservedUrlOpener observedUrls;
 };
 
-World::World() : assets_(std::make_shared<Assets>()), defaults_(std::make_unique<Defaults>()) {
+World::World() : assets_(std::make_shared<Assets>()), defaults_(std::make_unique<Defaults>(*this)) {
   registerEngineComponents();
   services_.host = &defaults_->host;
   services_.gameServices = &defaults_->gameServices;
@@ -54,6 +64,24 @@ World::World() : assets_(std::make_shared<Assets>()), defaults_(std::make_unique
 World::~World() {
   // Run the objects' last hooks while everything they may touch still exists.
   while (!roots_.empty()) destroyNow(*roots_.back());
+}
+
+SettingsStore& World::settings() const {
+  return defaults_->observedSettings;
+}
+
+Downloads& World::downloads() const {
+  return defaults_->observedDownloads;
+}
+
+UrlOpener& World::urls() const {
+  return defaults_->observedUrls;
+}
+
+std::function<void(Event)> World::reporter() {
+  return [this](Event e) {
+    if (tracing()) emit(std::move(e));
+  };
 }
 
 bool World::developmentRun() const {
@@ -84,7 +112,7 @@ void World::step() {
   scheduler_.setNow(time_.time, time_.frameCount);
 
   // 1. Input is already written; finished downloads and service completions come in here.
-  guarded([&] { services_.downloads->poll(); });
+  guarded([&] { downloads().poll(); });
   guarded([&] { services_.gameServices->poll(); });
   // 2-4.
   dispatchPointer();

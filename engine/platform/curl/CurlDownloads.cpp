@@ -240,10 +240,15 @@ struct CurlDownloads::Worker {
 
   Result readFile(const Job& job) {
     std::string path = job.url.substr(5);
-    // Non-blocking so that a named pipe cannot hold the worker; it is refused just below.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Non-blocking so that a named pipe cannot hold the worker; it is refused just below. A
+    // symbolic link is not followed: the game reads its own files this way, and a link put in
+    // place of one must not lead it elsewhere.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
-      return {job.id, "cannot read " + path + ": " + std::system_category().message(errno), {}, {}};
+      const int err = errno;
+      const std::string why =
+          err == ELOOP ? "a symbolic link, not followed" : std::system_category().message(err);
+      return {job.id, "cannot read " + path + ": " + why, {}, {}};
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
