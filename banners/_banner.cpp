@@ -10,7 +10,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Downloads.h"
 #include "engine/platform/Files.h"
-#include "engine/platform/ImageCodec.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/_gameControl.h"
 
@@ -19,8 +18,8 @@ namespace gunsim {
 namespace {
 
 constexpr int kCacheFiles = 3;
-// A saved picture must stay readable through a download, whose limit is 8 MiB by default.
-constexpr size_t kMaxCacheFileBytes = 4u << 20;
+// A saved picture must stay readable through a download, whose limit this is by default.
+constexpr size_t kMaxCacheFileBytes = DownloadLimits{}.maxBytes;
 
 // The day of the month alone repeats every month, so the full date is kept beside it.
 constexpr const char* kLastDate = "LastDate";
@@ -38,15 +37,14 @@ int dateNumber(CalendarDate d) {
 }
 
 // Writes cache file n; empty on success, otherwise why it is not written.
-std::string writeCacheFile(World& world, int n, const Texture& picture) {
+std::string writeCacheFile(World& world, int n, const std::string& png) {
   if (n < 1 || n > kCacheFiles) return "not a cache file";
-  const std::vector<uint8_t> png = world.images().encodePng(picture);
-  if (png.empty()) return "the picture cannot be encoded";
   if (png.size() > kMaxCacheFileBytes) {
     return "its PNG takes " + std::to_string(png.size()) + " bytes, more than " +
            std::to_string(kMaxCacheFileBytes);
   }
-  if (!world.files().write(cacheFile(n), png)) return "the data folder refused it";
+  if (!world.files().write(cacheFile(n), std::vector<uint8_t>(png.begin(), png.end())))
+    return "the data folder refused it";
   return {};
 }
 
@@ -133,7 +131,7 @@ Routine _banner::DownloadImg() {
     co_return;
   }
   Log::warning(address);
-  startRoutine(save(picture->texture()));
+  startRoutine(save(picture));
 }
 
 void _banner::markRefreshDone() {
@@ -153,11 +151,14 @@ void _banner::showWhatIsCached() {
     showBanners(false);
 }
 
-// A save that fails ends the refresh like a picture that cannot be fetched; "maxNu" stays.
-Routine _banner::save(std::shared_ptr<Texture> picture) {
+// The picture is kept as the PNG it came as: it has been decoded and checked already, and
+// encoding it again would take the frame loop far longer than the write (most of a second for a
+// large picture that downloads small). A save that fails ends the refresh like a picture that
+// cannot be fetched; "maxNu" stays as it was.
+Routine _banner::save(std::shared_ptr<Download> picture) {
   co_await endOfFrame();
   const std::string path = world().files().folder() + "/" + cacheFile(Num);
-  if (const std::string failure = writeCacheFile(world(), Num, *picture); !failure.empty()) {
+  if (const std::string failure = writeCacheFile(world(), Num, picture->text()); !failure.empty()) {
     Log::error("_banner: cannot save " + path + ": " + failure);
     markRefreshDone();
     showWhatIsCached();

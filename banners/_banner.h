@@ -21,6 +21,8 @@
 
 namespace gunsim {
 
+class Download;
+
 class _banner : public Behaviour {
  public:
   // ---- Set in the scene ----
@@ -41,7 +43,7 @@ class _banner : public Behaviour {
 
   Routine getTxt();
   Routine DownloadImg();
-  Routine save(std::shared_ptr<Texture> picture);
+  Routine save(std::shared_ptr<Download> picture);
   Routine carousel();
   Routine DELETEALL();
 

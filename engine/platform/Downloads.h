@@ -17,6 +17,7 @@ class Download : public Pending {
   bool done() const override { return done_; }
   // Empty on success; otherwise what went wrong, for the log.
   const std::string& error() const { return error_; }
+  // The body as it came, for an image download too.
   const std::string& text() const { return text_; }
   // The decoded picture of an image download (PNG only), or null.
   std::shared_ptr<Texture> texture() const { return texture_; }

@@ -276,7 +276,7 @@ struct CurlDownloads::Worker {
     return complete(job, std::move(body));
   }
 
-  // A body that arrived whole: the text, or for an image its decoded picture.
+  // A body that arrived whole: the text, and for an image its decoded picture too.
   Result complete(const Job& job, std::string body) {
     if (!job.image) return {job.id, {}, std::move(body), {}};
     std::vector<uint8_t> bytes(body.begin(), body.end());
@@ -284,7 +284,7 @@ struct CurlDownloads::Worker {
     std::shared_ptr<Texture> texture = codec.decodePng(bytes, error);
     if (!texture) return {job.id, error.empty() ? "not a PNG picture" : error, {}, {}};
     texture->source = job.url;
-    return {job.id, {}, {}, std::move(texture)};
+    return {job.id, {}, std::move(body), std::move(texture)};
   }
 };
 
