@@ -3,11 +3,11 @@
 #include <charconv>
 
 #include "banners/BannerServer.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Downloads.h"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/base/Texture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Texture.h"
 
 namespace gunsim {
 

@@ -1,6 +1,6 @@
 #include "banners/BannerServer.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Downloads.h"
 #include "engine/render/Renderer.h"
@@ -56,8 +56,7 @@ std::string pictureProblem(World& world, const Download& download) {
   const auto& picture = download.texture();
   if (!picture) return "not a picture";
   if (picture->width <= 0 || picture->height <= 0) return "an empty picture";
-  const Renderer* renderer = world.services().renderer;
-  const int limit = renderer ? renderer->maxTextureSide() : 0;
+  const int limit = world.renderer().maxTextureSide();
   if (limit > 0 && (picture->width > limit || picture->height > limit)) {
     return "picture too large to draw: " + std::to_string(picture->width) + "x" +
            std::to_string(picture->height) + " (at most " + std::to_string(limit) + ")";

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "banners/BannerServer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Downloads.h"
@@ -67,16 +67,16 @@ void _banner::onCreate() {
   currentUrl = store.getString("Links", "");
   Log::warning(std::to_string(curUpdate) + " || " + std::to_string(LastUpdate) + "||" + currentUrl);
   if (DebugOn) {
-    startRoutine("DELETEALL");
+    startRoutine(&_banner::DELETEALL);
     maxNum = 0;
   } else if (cacheIsCurrent()) {
     Log::warning("IS UPDATED");
     // The store is outside input: a count beyond the cache's files would name files not ours.
     maxNum = std::clamp(store.getInt("maxNu", 0), 0, kCacheFiles);
-    startRoutine("carousel");
+    startRoutine(&_banner::carousel);
   } else {
     maxNum = 0;
-    startRoutine("getTxt");
+    startRoutine(&_banner::getTxt);
   }
 }
 
@@ -95,7 +95,7 @@ void _banner::showBanners(bool shown) {
 
 // The refresh: clear the cache, fetch the list, then the pictures one by one.
 Routine _banner::getTxt() {
-  const RoutineId clear = startRoutine("DELETEALL");
+  const RoutineId clear = startRoutine(&_banner::DELETEALL);
   co_await until([this, clear] { return !isRunning(clear); });
   const std::string address = filesAddress() + ".txt";
   Log::warning(address);
@@ -111,14 +111,14 @@ Routine _banner::getTxt() {
     showBanners(false);
     co_return;
   }
-  startRoutine(currentUrl == "DELETE" ? "DELETEALL" : "DownloadImg");
+  startRoutine(currentUrl == "DELETE" ? &_banner::DELETEALL : &_banner::DownloadImg);
 }
 
 // One picture per run; the save routine starts the next.
 Routine _banner::DownloadImg() {
   if (maxNum >= kCacheFiles) {
     markRefreshDone();
-    startRoutine("carousel");
+    startRoutine(&_banner::carousel);
     co_return;
   }
   const std::string address = filesAddress() + "_" + std::to_string(Num) + ".png";
@@ -146,7 +146,7 @@ void _banner::markRefreshDone() {
 
 void _banner::showWhatIsCached() {
   if (maxNum > 0)
-    startRoutine("carousel");
+    startRoutine(&_banner::carousel);
   else
     showBanners(false);
 }
@@ -170,7 +170,7 @@ Routine _banner::save(std::shared_ptr<Download> picture) {
   SettingsStore& store = world().settings();
   store.setInt("maxNu", maxNum);
   store.save();
-  startRoutine("DownloadImg");
+  startRoutine(&_banner::DownloadImg);
 }
 
 // Each turn shows one cached picture for a pause; a file that cannot be read starts it over at

@@ -1,8 +1,8 @@
 #include "banners/_bannerURL.h"
 
 #include "banners/BannerDownloader.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/UrlOpener.h"
 #include "services/HostActivity.h"

@@ -1,6 +1,6 @@
 #include "banners/openUrl.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/UrlOpener.h"
 #include "game/_gameControl.h"

@@ -2,8 +2,8 @@
 
 #include "engine/components/AudioSource.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 
 namespace gunsim {
 
@@ -11,7 +11,7 @@ void AutoType::onCreate() {
   TextLabel& label = object().require<TextLabel>("text label");
   message = label.text();
   label.setText("");
-  startRoutine(TypeText(), "TypeText");
+  startRoutine(&AutoType::TypeText);
 }
 
 Routine AutoType::TypeText() {

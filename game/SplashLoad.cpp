@@ -1,8 +1,8 @@
 #include "game/SplashLoad.h"
 
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "services/HostActivity.h"
@@ -38,7 +38,7 @@ void SplashLoad::update() {
 }
 
 void SplashLoad::zoviAS() {
-  startRoutine(Check(), "Check");
+  startRoutine(&SplashLoad::Check);
   Log::info("1.Kolko puta zove");
 }
 

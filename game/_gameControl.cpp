@@ -1,9 +1,9 @@
 #include "game/_gameControl.h"
 
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "panel/guicontrol.h"
 #include "services/HostActivity.h"
@@ -23,7 +23,7 @@ void _gameControl::onCreate() {
   PROversion = false;
   firststart = true;
   gunNum = Random::rangeInclusive(1, 13);
-  startRoutine("loading");
+  startRoutine(&_gameControl::loading);
 }
 
 // After every frame's updates: the time scale for slow motion, then the menu-state watch.
@@ -38,7 +38,7 @@ void _gameControl::afterUpdate() {
   }
   if (smalMenuInt != menuInt) {
     smalMenuInt = menuInt;
-    startRoutine("loading");
+    startRoutine(&_gameControl::loading);
   }
 }
 
@@ -58,7 +58,7 @@ Routine _gameControl::loading() {
   switch (menuInt) {
     case 0:
       bannerBool = true;
-      startRoutine("banner");
+      startRoutine(&_gameControl::banner);
       revoBool = false;
       destroyByName({n + "R(Clone)", "RevolverMenu(Clone)", "HandgunMenu(Clone)", "Menu(Clone)"});
       w.instantiate("Menu", &object());
@@ -83,7 +83,7 @@ Routine _gameControl::loading() {
       break;
     case 3:
       bannerBool = false;
-      startRoutine("banner");
+      startRoutine(&_gameControl::banner);
       destroyByName({"RevolverMenu(Clone)", "Menu(Clone)", "HandgunMenu(Clone)"});
       if (firststart) {
         firststart = false;

@@ -2,10 +2,10 @@
 
 #include <cctype>
 
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/UrlOpener.h"
@@ -87,8 +87,7 @@ void guicontrol::update() {
   }
 }
 
-// ---- Gun buttons: messages by name to the gun on screen
-// -------------------------------------------
+// ---- Gun buttons: messages by name to the gun on screen -----------------------------------------
 
 void guicontrol::send(const std::string& target, const std::string& message) {
   objectB = world().find(target);

@@ -3,31 +3,21 @@
 #include <string>
 
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {
-
-namespace {
-
-Ref<Animator> animatorOf(const Ref<Object>& o) {
-  Animator* a = o ? o->get<Animator>() : nullptr;
-  return a ? Ref<Animator>(a) : Ref<Animator>::missing("animator of a pistol part");
-}
-
-}  // namespace
 
 void Kontroler::onCreate() {
   repetirA = animatorOf(repetirObj);
   okidacA = animatorOf(okidac);
   backtrigA = animatorOf(backTrig);
-  shake = object().get<Animator>();
-  if (!shake) shake = Ref<Animator>::missing("animator on " + object().name());
+  shake = animatorOf(&object());
 }
 
 void Kontroler::update() {
-  metakCev->require<SpriteRenderer>("sprite").setShown(brojmetkova > 0);
+  show(*metakCev, brojmetkova > 0);
 
   Input& in = world().input();
   if (!in.pointerWentDown()) return;

@@ -1,8 +1,8 @@
 #include "pistol/gizmo.h"
 
-#include "engine/components/Camera.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "panel/guicontrol.h"
 #include "pistol/Control.h"
@@ -21,8 +21,7 @@ Camera& cameraOf(World& w) {
 }  // namespace
 
 void gizmo::start() {
-  repet = object().get<Animator>();
-  if (!repet) repet = Ref<Animator>::missing("animator on " + object().name());
+  repet = animatorOf(&object());
   Object* click = world().findObject("Click");
   AudioSource* a = click ? click->get<AudioSource>() : nullptr;
   TrigerAudio = a ? Ref<AudioSource>(a) : Ref<AudioSource>::missing("audio source on Click");

@@ -1,7 +1,7 @@
 #include "pistol/shakeRotate.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "game/_gameControl.h"
 
 namespace gunsim {
@@ -16,6 +16,12 @@ void shakeRotate::update() {
   float factor = _gameControl::slowmo ? 0.05f : rotateFloat;
   Transform& t = object().transform();
   t.setRotation(slerp(t.rotation(), target, factor));
+}
+
+Routine shakeRotate::dryShake(float holdSeconds, float settleFactor) {
+  tilt(0.15f, 1);
+  co_await seconds(holdSeconds);
+  tilt(settleFactor, 0);
 }
 
 GUNSIM_REGISTER(shakeRotate) {

@@ -1,17 +1,11 @@
 #include "revolver/gunflash.h"
 
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "revolver/guncontrol.h"
 
 namespace gunsim {
-
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
 
 void gunflash::onCreate() {
   anime = &animeSmoke->require<Animator>("animator");

@@ -1,18 +1,12 @@
 #include "revolver/metakload.h"
 
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 
 namespace gunsim {
-
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
 
 void metakload::onCreate() {
   anime = &metakobj->require<Animator>("animator");

@@ -1,9 +1,9 @@
 #include "revolver/moon.h"
 
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
 #include "revolver/guncontrol.h"
@@ -11,12 +11,6 @@
 #include "services/HostActivity.h"
 
 namespace gunsim {
-
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
 
 void moon::onCreate() {
   anime = &moonobj->require<Animator>("animator");

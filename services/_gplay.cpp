@@ -1,8 +1,8 @@
 #include "services/_gplay.h"
 
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/host/GameServices.h"
 #include "engine/platform/SettingsStore.h"
@@ -68,7 +68,7 @@ void _gplay::gps_drawGraphic() {
       label.setText("SIGN IN");
   } catch (const std::exception&) {
   }
-  startRoutine(KeepCheckingAvatar(), "KeepCheckingAvatar");
+  startRoutine(&_gplay::KeepCheckingAvatar);
 }
 
 Routine _gplay::KeepCheckingAvatar() {

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/components/Camera.h"
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/core/Log.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlImageCodec.h"

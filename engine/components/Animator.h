@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 
@@ -59,12 +59,11 @@ class Animator final : public Component {
   // The state played when the animator is first enabled (may be empty).
   std::string defaultState;
 
-  // Frame loop: advances by dt of scaled game time and writes the tracks.
-  void advance(float dt);
-
  protected:
   void attached() override;
   void detached() override;
+  // Advances by the frame's scaled game time and writes the tracks.
+  void tick(const Time& time) override;
   void activeChanged(bool now) override;
 
  private:
@@ -79,5 +78,9 @@ class Animator final : public Component {
   bool startedDefault_ = false;
   std::string empty_;
 };
+
+// The object's animator as a reference. When the object or its animator is missing, the
+// reference fails on use with what it stood for, so only the step that needs it stops.
+Ref<Animator> animatorOf(const Ref<Object>& object);
 
 }  // namespace gunsim

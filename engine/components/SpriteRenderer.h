@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Math.h"
+#include "engine/base/Texture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Texture.h"
 
 namespace gunsim {
 
@@ -38,6 +38,9 @@ class SpriteRenderer final : public Drawable {
   std::shared_ptr<Sprite> sprite;
   bool flipX = false;
 };
+
+// Shows or hides the object's sprite; an object without one is a GameError that names it.
+void show(Object& object, bool shown);
 
 enum class TextAlign { Left, Center, Right };
 

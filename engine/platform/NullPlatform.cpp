@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace gunsim {
 

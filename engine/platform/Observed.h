@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Events.h"
+#include "engine/base/Events.h"
 #include "engine/platform/Downloads.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/platform/UrlOpener.h"

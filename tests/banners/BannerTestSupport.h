@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/components/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/platform/curl/CurlDownloads.h"
 #include "engine/platform/files/DiskFiles.h"

@@ -6,8 +6,8 @@
 #include "banners/BannerDownloader.h"
 #include "banners/_bannerURL.h"
 #include "engine/components/Button.h"
-#include "engine/components/Collider.h"
 #include "engine/components/SpriteRenderer.h"
+#include "engine/core/Collider.h"
 #include "engine/render/Renderer.h"
 #include "tests/banners/BannerTestSupport.h"
 
@@ -181,6 +181,7 @@ class LimitedRenderer final : public Renderer {
 TEST_P(BadPictures, AreLeftOutLikeFailedDownloads) {
   const PictureCase& c = GetParam();
   LimitedRenderer renderer(c.rendererLimit);
+  Renderer* const before = sim.world().services().renderer;
   sim.world().services().renderer = &renderer;
   auto pictures = test::threePictures();
   pictures[0] = c.body;
@@ -198,7 +199,7 @@ TEST_P(BadPictures, AreLeftOutLikeFailedDownloads) {
                    l.text.find(c.warning) != std::string::npos);
   EXPECT_TRUE(warned) << c.warning;
   EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
-  sim.world().services().renderer = nullptr;
+  sim.world().services().renderer = before;
 }
 
 INSTANTIATE_TEST_SUITE_P(

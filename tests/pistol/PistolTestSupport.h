@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/components/Camera.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/ContentLoader.h"
+#include "engine/content/yaml/ContentLoader.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "panel/guicontrol.h"
@@ -63,7 +63,7 @@ class GunScreen {
  public:
   explicit GunScreen(Sim& sim, const std::string& gun = "1") : sim_(sim) {
     World& w = sim.world();
-    w.setAssets(pistolAssets());
+    sim.setAssets(pistolAssets());
     Object& cam = w.createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setLocalPosition({0, 0, -10});

@@ -22,7 +22,7 @@ using test::runThrough;
 
 TEST(PistolCase, EachFlightComesUpAboutAThirdOfTheTime) {
   Sim sim(7);
-  sim.world().setAssets(test::pistolAssets());
+  sim.setAssets(test::pistolAssets());
   Object& body = sim.world().createObject("Body");
   const int n = 900;
   std::map<std::string, int> flights;
@@ -42,7 +42,7 @@ TEST(PistolCase, EachFlightComesUpAboutAThirdOfTheTime) {
 TEST(PistolCase, RingsWhenItLandsAndFollowsSlowMotionAndTheMirror) {
   for (bool slow : {false, true}) {
     Sim sim;
-    sim.world().setAssets(test::pistolAssets());
+    sim.setAssets(test::pistolAssets());
     _gameControl::slowmo = slow;
     _gameControl::mirror = slow;
     Object& body = sim.world().createObject("Body");
@@ -60,7 +60,7 @@ TEST(PistolCase, RingsWhenItLandsAndFollowsSlowMotionAndTheMirror) {
 TEST(PistolFlash, FollowsTheMirror) {
   for (bool mirrored : {false, true}) {
     Sim sim;
-    sim.world().setAssets(test::pistolAssets());
+    sim.setAssets(test::pistolAssets());
     _gameControl::mirror = mirrored;
     Object& f = sim.world().instantiate("fire", &sim.world().createObject("Body"));
     EXPECT_FLOAT_EQ(f.transform().localScale().x, mirrored ? -1.0f : 1.0f);

@@ -8,9 +8,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/components/Camera.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/ContentLoader.h"
+#include "engine/content/yaml/ContentLoader.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "game/_gameControl.h"
 #include "panel/guicontrol.h"
@@ -41,7 +41,7 @@ class RevolverSim : public Sim {
   explicit RevolverSim(const std::string& model = "1R", uint64_t seed = 1,
                        float step = 1.0f / 60.0f)
       : Sim(seed, step) {
-    world().setAssets(revolverContent());
+    setAssets(revolverContent());
     Object& cam = world().createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setLocalPosition({0, 0, -10});

@@ -207,8 +207,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, RevolverSpinStops,
                          ::testing::Values(StopCase{"Cylinder", false}, StopCase{"trigger", true},
                                            StopCase{"Hammer", false}));
 
-// ---- Help prompt
-// ----------------------------------------------------------------------------------
+// ---- Help prompt --------------------------------------------------------------------------------
 
 int prompts(const Sim& sim) {
   int n = 0;
@@ -280,8 +279,7 @@ TEST(RevolverHelp, NeverShownOnceCasesWereEjectedInThisRun) {
   EXPECT_EQ(prompts(sim), 0);
 }
 
-// ---- Advert
-// ---------------------------------------------------------------------------------------
+// ---- Advert -------------------------------------------------------------------------------------
 
 class RevolverAdvert : public ::testing::TestWithParam<bool> {};
 

@@ -1,4 +1,4 @@
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -44,6 +44,12 @@ std::vector<const StaticBinding*> Registry::statics() {
   std::vector<const StaticBinding*> out;
   for (auto& [n, c] : table())
     for (auto& s : c->statics) out.push_back(&s);
+  return out;
+}
+
+std::vector<std::string> Registry::duplicates() {
+  std::vector<std::string> out;
+  for (auto& [n, c] : table()) out.insert(out.end(), c->duplicates.begin(), c->duplicates.end());
   return out;
 }
 
