@@ -116,7 +116,7 @@ void Control::update() {
       if (name == backTrig->name()) hammerToggle();
       if (name == okidac->name()) Okidac();
       if (name == kocnica->name()) kocnicaMode();
-      if (name == dugme->name()) startRoutine(dugmeS(), "dugmeS");
+      if (name == dugme->name()) startRoutine(&Control::dugmeS);
     }
   }
   if (in.pointerWentUp()) pointerReleased(true);
@@ -143,7 +143,7 @@ void Control::okidacStopGui() {
 void Control::Okidac() {
   TrigerAudio->play();
   shake->setSpeed(1);
-  stopRoutine("rafalControl");
+  stopRoutine(&Control::rafalControl);
   okidacOn = true;
   if (!kocnicaOn) {
     btrigOn = false;
@@ -152,12 +152,12 @@ void Control::Okidac() {
   okidacA->setSpeed(stuck ? 0.1f : 1.0f);
   okidacA->play(okidacSlide ? "okidacSlide" : "okidac");
   if (repetirOn || kocnicaOn || brojmetkova < 1 || stuck || firstRecoil) {
-    startRoutine(ShakeDryShot(), "ShakeDryShot");
+    startRoutine(&Control::ShakeDryShot);
     return;
   }
   if (rafalBo || _gameControl::rafal) {
     rafalBool = true;
-    startRoutine(rafalControl(), "rafalControl");
+    startRoutine(&Control::rafalControl);
   } else {
     recoil();
   }
@@ -167,7 +167,7 @@ void Control::Okidac() {
 
 void Control::recoil() {
   if (stuck) {
-    startRoutine(stuckWait(), "stuckWait");
+    startRoutine(&Control::stuckWait);
     return;
   }
   repetirA->setSpeed(rafalFloat + 2);
@@ -199,7 +199,7 @@ void Control::slideForward() {
 // The chambered live cartridge leaves the gun and lands.
 void Control::throwOutCartridge() {
   MetakEFF->emit(1);
-  startRoutine(bullet(), "bullet");
+  startRoutine(&Control::bullet);
   --brojmetkova;
 }
 
@@ -208,15 +208,15 @@ void Control::throwOutCartridge() {
 void Control::shot() {
   --brojmetkova;
   ++_gplay::ukupnometkova;
-  startRoutine(pukniWait(), "pukniWait");
-  startRoutine(shakeWait(), "shakeWait");
+  startRoutine(&Control::pukniWait);
+  startRoutine(&Control::shakeWait);
 }
 
 Routine Control::pukniWait() {
   ++bulletfired;
-  stopRoutine("shakeWait");  // the previous shot's tail must not undo this shot's tilt
+  stopRoutine(&Control::shakeWait);  // the previous shot's tail must not undo this shot's tilt
   backtrigA->play("backtrigerStop");
-  startRoutine(shell(), "shell");
+  startRoutine(&Control::shell);
   SparkEFF->emit(15);
   shotSound->play();
 
@@ -318,7 +318,7 @@ void Control::kocnicaMode() {
 // ---- Slide worked by hand: panel buttons ----------------------------------------------------
 
 void Control::recoilBut() {
-  startRoutine(recoilWait(), "recoilWait");
+  startRoutine(&Control::recoilWait);
 }
 
 // A full rack from the panel; with the slide locked back, only its release.
@@ -349,7 +349,7 @@ void Control::repetirDown() {
     shot();
   } else if (!firstRecoil) {
     show(*metakCev, false);
-    startRoutine(bulletOut(), "bulletOut");
+    startRoutine(&Control::bulletOut);
     Log::info("Ide li ovde   repetir         7");
   }
 }
@@ -430,7 +430,7 @@ void Control::magDown() {
 void Control::magUp() {
   dugmeOn = !dugmeOn;
   magazineIn();
-  startRoutine(shakeMag(), "shakeMag");
+  startRoutine(&Control::shakeMag);
 }
 
 Routine Control::shakeMag() {
@@ -439,7 +439,7 @@ Routine Control::shakeMag() {
 }
 
 void Control::dugmePre() {
-  startRoutine(dugmeS(), "dugmeS");
+  startRoutine(&Control::dugmeS);
 }
 
 // The magazine button: every press runs the removal steps; a press that puts the magazine in
@@ -483,7 +483,7 @@ Routine Control::stuckWait() {
   stuck = false;
   show(*cauraObj, false);
   CauraEFF->emit(1);
-  startRoutine(shell(), "shell");
+  startRoutine(&Control::shell);
   co_await seconds(0.1f);
   recoil();
 }

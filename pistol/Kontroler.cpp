@@ -26,13 +26,13 @@ void Kontroler::update() {
   const std::string name = hit->name();
   if (name == repetirObj->name()) {
     backtrigA->play("backtriger");
-    startRoutine(repetirS(), "repetirS");
+    startRoutine(&Kontroler::repetirS);
   }
-  if (name == backTrig->name()) startRoutine(backtrigS(), "backtrigS");
+  if (name == backTrig->name()) startRoutine(&Kontroler::backtrigS);
   if (name == okidac->name()) {
     okidacA->play("okidacstop");
     okidacA->play("okidac");  // the pull restarts on every touch
-    startRoutine(okidacS(), "okidacS");
+    startRoutine(&Kontroler::okidacS);
     if (brojmetkova > 0) world().instantiate("fire", &object());
   }
   if (name == kocnica->name()) {
@@ -48,7 +48,7 @@ Routine Kontroler::okidacS() {
     repetirA->play("start");
     co_return;
   }
-  startRoutine(backtrigS(), "backtrigS");
+  startRoutine(&Kontroler::backtrigS);
   co_await seconds(0.2f);
   repetirA->play("start");
   co_await seconds(0.1f);

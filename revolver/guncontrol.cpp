@@ -98,8 +98,8 @@ void guncontrol::update() {
 // Restarted every frame while the loader holds its flag up, so it loads once, after it falls.
 void guncontrol::metakplus() {
   fire = false;
-  stopRoutine("metakwait");
-  startRoutine(metakwait(), "metakwait");
+  stopRoutine(&guncontrol::metakwait);
+  startRoutine(&guncontrol::metakwait);
 }
 
 Routine guncontrol::metakwait() {
@@ -121,7 +121,7 @@ void guncontrol::metakminus() {
   metakminustrig = false;
   fireend = false;
   if (lockSC::locktrig) {
-    startRoutine(ShakeDryShot(), "ShakeDryShot");
+    startRoutine(&guncontrol::ShakeDryShot);
     return;
   }
   fire = true;
@@ -197,7 +197,7 @@ void guncontrol::ugao(unsigned& visited) {
 
   if (state == 2) {
     Corak->play();
-    startRoutine(ShakeDryShot(), "ShakeDryShot");
+    startRoutine(&guncontrol::ShakeDryShot);
   } else if (state == 1) {
     fireend = true;
     sprite(metak(k)).color = Color::gray();
@@ -207,7 +207,7 @@ void guncontrol::ugao(unsigned& visited) {
     flash();
   } else if (state == 0) {
     CorakPrazni->play();
-    startRoutine(ShakeDryShot(), "ShakeDryShot");
+    startRoutine(&guncontrol::ShakeDryShot);
   }
 }
 
@@ -218,7 +218,7 @@ void guncontrol::flash() {
   lockSC::BULLETSFORCOM += 1;
   brojac -= 1;
   // Unlimited ammunition: the cylinder refills itself 1 s after its last live cartridge.
-  if (_gameControl::ammo && brojac <= 0) startRoutine(moonwait(), "moonwait");
+  if (_gameControl::ammo && brojac <= 0) startRoutine(&guncontrol::moonwait);
   if (!guicontrol::Instance)
     throw GameError("no control panel (guicontrol.Instance) for the flashlight option");
   shotFlashAndVibrate(world(), guicontrol::Instance->FlashTurnedOn == 1, _gameControl::vibrate,
@@ -228,7 +228,7 @@ void guncontrol::flash() {
 // ---- Full reload -----------------------------------------------------------------------------
 
 void guncontrol::moon() {
-  startRoutine(moonwait(), "moonwait");
+  startRoutine(&guncontrol::moonwait);
 }
 
 // Fills all six chamber records whatever the chamber count.
@@ -252,8 +252,8 @@ Routine guncontrol::moonwait() {
 // Restarted every frame while the ejector holds its flag up: the first step repeats, the rest
 // runs once after the flag falls.
 void guncontrol::empty() {
-  stopRoutine("emptywait");
-  startRoutine(emptywait(), "emptywait");
+  stopRoutine(&guncontrol::emptywait);
+  startRoutine(&guncontrol::emptywait);
 }
 
 Routine guncontrol::emptywait() {

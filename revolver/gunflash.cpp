@@ -23,7 +23,7 @@ void gunflash::update() {
 
 // Each shot runs its own sequence; close shots overlap.
 void gunflash::firesprite() {
-  startRoutine(firespritewait(), "firespritewait");
+  startRoutine(&gunflash::firespritewait);
 }
 
 Routine gunflash::firespritewait() {

@@ -20,10 +20,10 @@ void metakload::onPointerDown() {
   guncontrol::metakplustrig = true;
   show(object(), false);
   // A press within the second starts the wait over: quick presses load one chamber.
-  stopRoutine("metakwait");
+  stopRoutine(&metakload::metakwait);
   anime->play("metakload");
   show(*metakobj, true);
-  startRoutine(metakwait(), "metakwait");
+  startRoutine(&metakload::metakwait);
 }
 
 // guncontrol loads in the first frame after the flag falls.

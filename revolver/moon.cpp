@@ -24,7 +24,7 @@ void moon::onPointerDown() {
   show(object(), false);
   show(*moonobj, true);
   guncontrol::moontrig = true;
-  startRoutine(moonwait(), "moonwait");
+  startRoutine(&moon::moonwait);
   guncontrol::metakint = guncontrol::bulletnumber;
 }
 
