@@ -14,7 +14,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps configure build sanitize bench format format-check clean
+.PHONY: run test deps configure build sanitize bench format format-check clean banners
 
 run: build
 	./$(BUILD)/app/gunsim $(ARGS)
@@ -43,6 +43,11 @@ sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The sample banner set on the address the scenes' banner values name, for a run beside
+# `make run`; a plain static file server, stopped with Ctrl+C.
+banners:
+	python3 -m http.server 8642 --bind 127.0.0.1 --directory tools/banner-server
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
