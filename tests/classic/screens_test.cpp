@@ -146,6 +146,40 @@ TEST(ClassicScreens, WithVibrationOnEveryScreenChangeVibrates) {
   EXPECT_TRUE(sim.logged("vib2", LogLevel::Info));
 }
 
+// ---- The title ----------------------------------------------------------------------------------
+
+TEST(ClassicTitle, HandsOverToTheHostAndLeavesForTheWheelUnderItsCaption) {
+  ClassicSim sim;
+  EXPECT_EQ(sim.tint("Pozadina"), Color::gray());
+  EXPECT_EQ(sim.statesPlayed("Title"), (std::vector<std::string>{"iddle"}));
+  for (const char* button : {"moreBtn", "rateBtn", "shareBtn"}) sim.tap(button);
+  EXPECT_EQ(sim.host().count("more"), 1);
+  EXPECT_EQ(sim.host().count("rate"), 1);
+  EXPECT_EQ(sim.host().count("share"), 1);
+  EXPECT_TRUE(sim.logged("share", LogLevel::Info));
+  TextLabel& caption = sim.world().find("PlayText")->require<TextLabel>("text");
+  EXPECT_EQ(caption.sortingLayer, "1000") << "over the loading cover";
+  sim.tap("playBtn");
+  EXPECT_EQ(sim.statesPlayed("Title"), (std::vector<std::string>{"iddle", "play"}));
+  EXPECT_FALSE(thegame::loaded);
+  sim.advance(0.9f);
+  EXPECT_EQ(thegame::menuInt, 1);
+  EXPECT_EQ(sim.tint("Pozadina"), Color::gray());
+  sim.advance(0.15f);
+  EXPECT_EQ(thegame::menuInt, 2);
+  EXPECT_EQ(sim.tint("Pozadina"), Color::white());
+}
+
+// The tip card turns a page at each touch: "1" to "9", then "9" again.
+TEST(ClassicTitle, TheTipCardStepsThroughNineStatesAndStaysOnTheLast) {
+  ClassicSim sim;
+  for (int press = 1; press <= 10; ++press) sim.tap("tips");
+  EXPECT_EQ(sim.statesPlayed("tips"),
+            (std::vector<std::string>{"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "9"}));
+  EXPECT_TRUE(sim.world().find("tips")->findPath("page9")->activeSelf());
+  EXPECT_FALSE(sim.world().find("tips")->findPath("page0")->activeSelf());
+}
+
 // ---- The back key -----------------------------------------------------------------------------
 
 TEST(ClassicBack, OnTheTitleQuitsAProgramThatBeganInTheClassicScene) {
