@@ -12,7 +12,7 @@
 
 #include <string>
 
-#include "classic/thegame.h"
+#include "classic/SidePanels.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 

@@ -7,7 +7,7 @@
 // Fields: guiObj, guiObjDesno, rotationTime. Routines: "StartSplash", "SceneLoad".
 #pragma once
 
-#include "classic/thegame.h"
+#include "classic/SidePanels.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Component.h"
 

@@ -15,7 +15,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
@@ -62,16 +61,6 @@ class thegame : public Behaviour {
   Ref<Animator> logoAnim;
   Ref<AudioSource> audio1;
   Ref<SpriteRenderer> cover;
-};
-
-// The two side panels of a classic screen, anchored to the screen's bottom-left and top-right
-// corners a unit in front of the camera's plane, and placed again when the window changes shape.
-class SidePanels {
- public:
-  void follow(World& world, Object& bottomLeft, Object& topRight);
-
- private:
-  Vec2 placedFor{};  // the screen size they were placed for
 };
 
 }  // namespace gunsim
