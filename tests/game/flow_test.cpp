@@ -9,6 +9,7 @@
 #include "game/_gameControl.h"
 #include "game/_gunMenu.h"
 #include "panel/guicontrol.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/GameContent.h"
 
 namespace gunsim {
@@ -144,7 +145,13 @@ TEST_P(GunBrowser, WrapsAroundTheGunsOfItsKind) {
 INSTANTIATE_TEST_SUITE_P(Game, GunBrowser,
                          ::testing::Values(WrapCase{-1, "gunPlus", 1}, WrapCase{1, "gunMinus", -1},
                                            WrapCase{2, "gunPlus", 3}, WrapCase{13, "", 1},
-                                           WrapCase{0, "", -1}, WrapCase{-1, "Plus", 1}));
+                                           WrapCase{0, "", -1}, WrapCase{-1, "Plus", 1}),
+                         [](const auto& info) {
+                           const WrapCase& c = info.param;
+                           const std::string from =
+                               c.start == -1 ? "Last" : std::to_string(c.start);
+                           return test::caseName("From", from, "_", *c.step ? c.step : "Frame");
+                         });
 
 TEST_F(GameFlow, SlowMotionHoldsOnlyOnTheGunScreenWithTheSettingsClosed) {
   guicontrol::Instance->slowMo();

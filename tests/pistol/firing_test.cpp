@@ -15,6 +15,7 @@
 #include "pistol/shakeRotate.h"
 #include "services/_gplay.h"
 #include "tests/pistol/PistolTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim {
 namespace {
@@ -145,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Control::stuck = true;
                 },
                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST(PistolShot, AJammedTriggerMovesAtATenthOfItsSpeed) {
   Sim sim;
@@ -211,7 +212,8 @@ TEST_P(PistolRate, SetsTheSlideSpeedAndTheGasDelayOfASingleShot) {
   EXPECT_EQ(sim.particlesEmitted("SparkEFF"), 15) << "a single shot, whatever the rate";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, PistolRate, ::testing::Values(0.07f, 0.15f, 0.25f));
+INSTANTIATE_TEST_SUITE_P(Rates, PistolRate, ::testing::Values(0.07f, 0.15f, 0.25f),
+                         [](const auto& info) { return test::caseName("Rate", info.param); });
 
 class PistolPitch : public ::testing::TestWithParam<bool> {};
 
@@ -243,7 +245,7 @@ TEST_P(PistolPitch, FollowsSlowMotion) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SlowMotion, PistolPitch, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Slow" : "Normal"; });
+                         test::eitherName("Slow", "Normal"));
 
 struct HostCase {
   const char* name;
@@ -283,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Calls, PistolHost,
                                            HostCase{"Neither", 0, false, false, 0, 0},
                                            HostCase{"FailingFlashSkipsVibrate", 1, true, true, 1,
                                                     0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 // Shots close together: the tail of one shot's tilt must not level the gun under the next.
 TEST(PistolShot, ANewShotCutsThePreviousShotsTilt) {

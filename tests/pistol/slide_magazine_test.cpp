@@ -12,6 +12,7 @@
 #include "pistol/gizmo.h"
 #include "pistol/shakeRotate.h"
 #include "tests/pistol/PistolTestSupport.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim {
 namespace {
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  0, true},
                       MagOutCase{"Empty", [](Sim&, GunScreen& g) { g.send("kocnicaMode"); }, 0,
                                  true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST(PistolMagazine, InWithOneChamberedHoldsAFullMagazineAndOne) {
   Sim sim;
@@ -224,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, PistolDrag,
                                            DragCase{"RackToLoad", false, -200, 0, true},
                                            DragCase{"ShortPull", true, -30, 0, false},
                                            DragCase{"ShortPullEmptyChamber", false, -30, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 TEST(PistolDrag, TheSlideStaysBetweenItsLimits) {
   Sim sim;
@@ -329,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SafetyCase{"1", {"kocnicaOff", "kocnica", "kocnicaOff"}, {false, true, false}},
         SafetyCase{"3", {"kocnicaOff", "kocnicaRep", "kocnica"}, {false, false, true}}),
-    [](const auto& info) { return info.param.gun[0] == '1' ? "NoBurst" : "WithBurst"; });
+    [](const auto& info) { return test::caseName("Handgun", info.param.gun); });
 
 TEST(PistolSafety, TheBurstPositionBurstsAndSafeEndsIt) {
   Sim sim;

@@ -10,6 +10,7 @@
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim::test {
 namespace {
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevolverShotEffects,
                                                       sim.latch();
                                                     },
                                                     0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 // Which of the three flash sprites are shown, as "2", "o", "1" in that order, "-" for none.
 std::string flashShown(RevolverSim& sim) {

@@ -6,6 +6,7 @@
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim::test {
 namespace {
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Family, RevolverModels,
                                            ModelCase{"3R", 5, false, false, true},
                                            ModelCase{"4R", 6, false, true, false},
                                            ModelCase{"5R", 5, true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST(RevolverModels, AFiveShootersSixthChamberIsKeptButNeverDrawn) {
   RevolverSim sim("3R");
