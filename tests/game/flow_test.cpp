@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/content/Assets.h"
 #include "engine/core/Object.h"
 #include "game/_gameControl.h"
 #include "game/_gunMenu.h"
@@ -15,24 +14,9 @@
 namespace gunsim {
 namespace {
 
-// Guns whose templates have not been made yet stand in as a body "Telo" on a tilting root.
-void addMissingGuns() {
-  Assets& assets = *gameContent();
-  assets.useScene("Start");
-  auto add = [&](const std::string& name) {
-    if (assets.findTemplate(name)) return;
-    ObjectSpec gun = ObjectSpec::named(name);
-    gun.with(component("shakeRotate")).child(ObjectSpec::named("Telo"));
-    assets.addTemplate(name, gun);
-  };
-  for (int n = 1; n <= 6; ++n) add(std::to_string(n));
-  for (int n = 1; n <= 5; ++n) add(std::to_string(n) + "R");
-}
-
 class GameFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    addMissingGuns();
     startScene(sim, "Start");
     sim.advance(0.5f);  // the main menu is built 0.212 s after the start
     ASSERT_TRUE(sim.world().find("Menu(Clone)"));

@@ -14,13 +14,8 @@
 #include "tests/pistol/PistolTestSupport.h"
 #include "tests/support/CaseNames.h"
 
-namespace gunsim {
+namespace gunsim::test {
 namespace {
-
-using test::eventFrames;
-using test::framesUntil;
-using test::GunScreen;
-using test::runThrough;
 
 void fire(Sim& sim) {
   sim.tap("okidac");
@@ -29,7 +24,7 @@ void fire(Sim& sim) {
 
 struct MagOutCase {
   const char* name;
-  std::function<void(Sim&, GunScreen&)> setUp;
+  std::function<void(Sim&, PistolScreen&)> setUp;
   int count;
   bool firstRecoil;
 };
@@ -38,7 +33,7 @@ class PistolMagazineOut : public ::testing::TestWithParam<MagOutCase> {};
 
 TEST_P(PistolMagazineOut, LeavesOnlyAChamberedCartridge) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   GetParam().setUp(sim, gun);
   sim.advance(0.5f);
   sim.clearRecords();
@@ -54,21 +49,21 @@ TEST_P(PistolMagazineOut, LeavesOnlyAChamberedCartridge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chamber, PistolMagazineOut,
-    ::testing::Values(MagOutCase{"Chambered", [](Sim&, GunScreen& g) { g.load(); }, 1, false},
+    ::testing::Values(MagOutCase{"Chambered", [](Sim&, PistolScreen& g) { g.load(); }, 1, false},
                       MagOutCase{"SlideBack",
-                                 [](Sim&, GunScreen& g) {
+                                 [](Sim&, PistolScreen& g) {
                                    g.load();
                                    g.panel().repetirD();
                                  },
                                  0, true},
-                      MagOutCase{"Empty", [](Sim&, GunScreen& g) { g.send("kocnicaMode"); }, 0,
+                      MagOutCase{"Empty", [](Sim&, PistolScreen& g) { g.send("kocnicaMode"); }, 0,
                                  true}),
-    test::ByName());
+    ByName());
 
 TEST(PistolMagazine, InWithOneChamberedHoldsAFullMagazineAndOne) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   gun.send("magDown");
   sim.advance(0.5f);
@@ -98,8 +93,8 @@ TEST(PistolMagazine, InWithOneChamberedHoldsAFullMagazineAndOne) {
 // empty pistol leaves the chamber to be loaded by the slide.
 TEST(PistolMagazine, TheButtonIntoAnEmptyPistolNeedsTheSlideWorked) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.send("kocnicaMode");
   sim.clearRecords();
   sim.tap("dugme");
@@ -129,8 +124,8 @@ TEST(PistolMagazine, TheButtonIntoAnEmptyPistolNeedsTheSlideWorked) {
 
 TEST(PistolSlide, ARackFromThePanelThrowsOutTheChamberedCartridge) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   sim.clearRecords();
   const long f0 = sim.frameCount();
@@ -149,8 +144,8 @@ TEST(PistolSlide, ARackFromThePanelThrowsOutTheChamberedCartridge) {
 
 TEST(PistolSlide, PressAndReleaseOfTheSlideButton) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   sim.clearRecords();
   const long f0 = sim.frameCount();
@@ -187,8 +182,8 @@ class PistolDrag : public ::testing::TestWithParam<DragCase> {};
 TEST_P(PistolDrag, RacksOnlyPastTheRearLimit) {
   const DragCase& c = GetParam();
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.send("kocnicaMode");
   if (c.chambered)
     gun.send("magUp");
@@ -225,11 +220,11 @@ INSTANTIATE_TEST_SUITE_P(Drags, PistolDrag,
                                            DragCase{"RackToLoad", false, -200, 0, true},
                                            DragCase{"ShortPull", true, -30, 0, false},
                                            DragCase{"ShortPullEmptyChamber", false, -30, 0, false}),
-                         test::ByName());
+                         ByName());
 
 TEST(PistolDrag, TheSlideStaysBetweenItsLimits) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   Object& slide = gun.part("Telo/repetir");
   const gizmo& limits = *slide.get<gizmo>();
   ASSERT_LT(limits.XlockMax, limits.XlockMin);
@@ -271,7 +266,7 @@ TEST(PistolDrag, TheSlideStaysBetweenItsLimits) {
 // that a lifted finger gives.
 TEST(PistolDrag, ThePanelsTriggerReleaseLetsTheHeldSlideGo) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   Input& in = sim.world().input();
   const Vec2 from = sim.screenPointOf("repetir");
@@ -291,7 +286,7 @@ TEST(PistolDrag, ThePanelsTriggerReleaseLetsTheHeldSlideGo) {
 
 TEST(PistolDrag, WithTheSettingsOpenThePressArmsNothing) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   guicontrol::settingsBool = true;
   sim.clearRecords();
@@ -314,7 +309,7 @@ class PistolSafety : public ::testing::TestWithParam<SafetyCase> {};
 
 TEST_P(PistolSafety, StepsThroughItsPositions) {
   Sim sim;
-  GunScreen gun(sim, GetParam().gun);
+  PistolScreen gun(sim, GetParam().gun);
   std::vector<bool> safe;
   for (int i = 0; i < 3; ++i) {
     sim.tap("kocnica");
@@ -330,11 +325,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SafetyCase{"1", {"kocnicaOff", "kocnica", "kocnicaOff"}, {false, true, false}},
         SafetyCase{"3", {"kocnicaOff", "kocnicaRep", "kocnica"}, {false, false, true}}),
-    [](const auto& info) { return test::caseName("Handgun", info.param.gun); });
+    [](const auto& info) { return caseName("Handgun", info.param.gun); });
 
 TEST(PistolSafety, TheBurstPositionBurstsAndSafeEndsIt) {
   Sim sim;
-  GunScreen gun(sim, "3");
+  PistolScreen gun(sim, "3");
   gun.send("magUp");
   gun.send("kocnicaMode");
   gun.send("kocnicaMode");  // burst
@@ -352,7 +347,7 @@ TEST(PistolAdvertisement, ComesOnTheFourthCountedMagazineRemoval) {
   for (bool pro : {false, true}) {
     SCOPED_TRACE(pro ? "pro edition" : "free edition");
     Sim sim;
-    GunScreen gun(sim);
+    PistolScreen gun(sim);
     _gameControl::PROversion = pro;
     gun.load();
     std::vector<int> requests;
@@ -376,4 +371,4 @@ TEST(PistolAdvertisement, ComesOnTheFourthCountedMagazineRemoval) {
 }
 
 }  // namespace
-}  // namespace gunsim
+}  // namespace gunsim::test

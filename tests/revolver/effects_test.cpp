@@ -133,7 +133,7 @@ TEST(RevolverEffects, ALiveShotFiresTheFlashlightAndVibratesAsSet) {
   _gameControl::vibrate = true;
   setChambers({{6, 1}, {5, 2}});
   sim.advance(0.4f);  // the panel has checked the permission again
-  EXPECT_EQ(sim.panel->FlashTurnedOn, 1);
+  EXPECT_EQ(sim.panel().FlashTurnedOn, 1);
   sim.shoot();
   EXPECT_EQ(sim.countLogged("Blic"), 1);
   EXPECT_EQ(sim.countLogged("vib1"), 1);
@@ -151,7 +151,7 @@ TEST(RevolverEffects, ALiveShotFiresTheFlashlightAndVibratesAsSet) {
 
 TEST(RevolverEffects, WithoutThePermissionThePanelTurnsTheFlashlightOff) {
   RevolverSim sim("1R");
-  sim.panel->FlashTurnedOn = 1;
+  sim.panel().FlashTurnedOn = 1;
   setChambers({{6, 1}});
   sim.advance(0.4f);
   sim.shoot();

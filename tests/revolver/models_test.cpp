@@ -22,7 +22,7 @@ class RevolverModels : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(RevolverModels, EachModelHasItsChambersLatchAndAllTwentyFourChamberObjects) {
   const ModelCase& c = GetParam();
   RevolverSim sim(c.name);
-  EXPECT_EQ(sim.gun->tag(), "GUNS");
+  EXPECT_EQ(sim.gun().tag(), "GUNS");
   EXPECT_EQ(guncontrol::bulletnumber, c.chambers);
   lockSC* latch = sim.at("Gun/Tip/Body/Latch").get<lockSC>();
   ASSERT_NE(latch, nullptr);
@@ -32,7 +32,7 @@ TEST_P(RevolverModels, EachModelHasItsChambersLatchAndAllTwentyFourChamberObject
   for (int k = 1; k <= 6; ++k)
     for (const char* what : {"metak", "buletUsed", "shell"})
       EXPECT_FALSE(sim.shown(slot(k, what))) << what << k << " hidden on creation";
-  auto* gc = sim.gun->get<guncontrol>();
+  auto* gc = sim.gun().get<guncontrol>();
   ASSERT_NE(gc, nullptr);
   const Ref<Object>* bullets[] = {&gc->bullet1, &gc->bullet2, &gc->bullet3,
                                   &gc->bullet4, &gc->bullet5, &gc->bullet6};
