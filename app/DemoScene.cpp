@@ -1,7 +1,7 @@
 #include "app/DemoScene.h"
 
-#include "engine/components/Camera.h"
 #include "engine/components/SpriteRenderer.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/DesktopEffects.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/render/Overlay.h"
 
 namespace gunsim {

@@ -15,15 +15,16 @@
 #include "app/ScreenEffects.h"
 #include "app/script/Script.h"
 #include "app/script/Trace.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/components/Button.h"
 #include "engine/content/Assets.h"
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/host/RecordingHost.h"
 #include "engine/platform/NullPlatform.h"
+#include "engine/render/NullRender.h"
 #include "engine/render/openal/OpenAlOutput.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -32,7 +33,7 @@
 #include "app/host/LocalGameServices.h"
 #endif
 #ifdef GUNSIM_HAVE_CONTENT
-#include "engine/content/ContentLoader.h"
+#include "engine/content/yaml/ContentLoader.h"
 #endif
 #ifdef GUNSIM_HAVE_PLATFORM
 #include "engine/platform/curl/CurlDownloads.h"
@@ -211,7 +212,7 @@ int App::run(const char* argv0) {
 
   Random::seed(opt_.seed ? *opt_.seed : std::random_device{}());
   world_ = std::make_unique<World>();
-  world_->setAssets(assets_);
+  world_->setTemplates(assets_);
   setUpServices();
   if (!opt_.trace.empty()) {
     std::ostream* out = &std::cout;

@@ -1,7 +1,7 @@
 // The frame loop's own cost: empty per-frame steps, waiting routines, and starting routines.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 

@@ -1,6 +1,6 @@
 #include "classic/thegame.h"
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace gunsim {
 

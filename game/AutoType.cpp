@@ -2,8 +2,8 @@
 
 #include "engine/components/AudioSource.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 
 namespace gunsim {
 

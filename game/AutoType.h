@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Texture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Texture.h"
 
 namespace gunsim {
 

@@ -1,8 +1,8 @@
 #include "game/SplashLoad.h"
 
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "services/HostActivity.h"

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/components/SpriteRenderer.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

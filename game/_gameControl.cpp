@@ -1,9 +1,9 @@
 #include "game/_gameControl.h"
 
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "panel/guicontrol.h"
 #include "services/HostActivity.h"

@@ -1,7 +1,7 @@
 #include "game/_gunMenu.h"
 
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
 #include "game/_gameControl.h"
 
 namespace gunsim {

@@ -4,9 +4,9 @@
 // Fields: revolver, handgun. Reads "ClipAudio" (pick sound).
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

@@ -1,7 +1,7 @@
 #include "game/thisObj.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
 #include "game/_gunMenu.h"

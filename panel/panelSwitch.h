@@ -3,8 +3,8 @@
 // Field: panel. Messages: open, close, toggle.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

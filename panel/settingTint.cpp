@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {

@@ -16,11 +16,11 @@
 // "CauraEFF", "MetakEFF", "l4" (particles); the audio source and animator of "Telo" itself.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

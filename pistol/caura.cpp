@@ -1,9 +1,9 @@
 #include "pistol/caura.h"
 
+#include "engine/base/Random.h"
 #include "engine/components/AudioSource.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
-#include "engine/core/Random.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
 #include "pistol/Control.h"

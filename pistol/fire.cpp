@@ -1,7 +1,7 @@
 #include "pistol/fire.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "game/_gameControl.h"
 
 namespace gunsim {

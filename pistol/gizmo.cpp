@@ -1,8 +1,8 @@
 #include "pistol/gizmo.h"
 
-#include "engine/components/Camera.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "panel/guicontrol.h"
 #include "pistol/Control.h"

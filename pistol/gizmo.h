@@ -8,11 +8,11 @@
 // Scene objects: "Click" (audio source).
 #pragma once
 
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

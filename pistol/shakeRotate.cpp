@@ -1,7 +1,7 @@
 #include "pistol/shakeRotate.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "game/_gameControl.h"
 
 namespace gunsim {

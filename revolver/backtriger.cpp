@@ -1,7 +1,7 @@
 #include "revolver/backtriger.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "revolver/chamber3d.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"

@@ -5,9 +5,9 @@
 // Routine: "WaitCock". Field: BTrigerAudio (pitch 1, 0.7 when a cocked hammer is let down).
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

@@ -6,9 +6,9 @@
 // Fields: BurenceZat (closing), Spin1 (ratchet, hammer down), Spin2 (click, hammer back).
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

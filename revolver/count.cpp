@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "game/_gameControl.h"
 #include "pistol/Control.h"
 #include "revolver/guncontrol.h"

@@ -3,9 +3,9 @@
 // for a capacity below 2).
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/SpriteRenderer.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

@@ -11,9 +11,9 @@
 // buletUsedk, bulletk, shellk (all 24 on every model); bulletnumberInt (5 or 6).
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

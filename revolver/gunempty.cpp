@@ -1,8 +1,8 @@
 #include "revolver/gunempty.h"
 
 #include "classic/thegame.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/platform/SettingsStore.h"
 #include "revolver/guncontrol.h"

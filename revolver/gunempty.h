@@ -7,10 +7,10 @@
 // (animator: "emptyanim", "emptystop").
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

@@ -1,8 +1,8 @@
 #include "revolver/gunflash.h"
 
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "revolver/guncontrol.h"
 
 namespace gunsim {

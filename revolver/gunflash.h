@@ -5,9 +5,9 @@
 // "smokestart"). Its own sprite is the flash shown second.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

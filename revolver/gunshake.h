@@ -4,9 +4,9 @@
 // Routine: "gunshakewait".
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

@@ -1,7 +1,7 @@
 #include "revolver/help.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {

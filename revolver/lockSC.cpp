@@ -1,9 +1,9 @@
 #include "revolver/lockSC.h"
 
 #include "classic/thegame.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
 #include "revolver/guncontrol.h"

@@ -7,9 +7,9 @@
 // button.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

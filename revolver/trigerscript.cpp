@@ -1,7 +1,7 @@
 #include "revolver/trigerscript.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "panel/guicontrol.h"
 #include "revolver/backtriger.h"
 #include "revolver/chamber3d.h"

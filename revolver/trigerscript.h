@@ -8,10 +8,10 @@
 // Fields: triggerObj (animator: "triggeranim", "triggeriddle"), TrigerAudio.
 #pragma once
 
+#include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/core/Events.h"
+#include "engine/base/Events.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
 

@@ -1,9 +1,9 @@
 #include "services/_gplay.h"
 
+#include "engine/base/Events.h"
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Events.h"
-#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/host/GameServices.h"
 #include "engine/platform/SettingsStore.h"

@@ -1,7 +1,7 @@
 #include "services/mirrorC.h"
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 
 namespace gunsim {
 

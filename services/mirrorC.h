@@ -5,9 +5,9 @@
 // Fields: camera, the camera of this object (taken at start).
 #pragma once
 
-#include "engine/components/Camera.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 

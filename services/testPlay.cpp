@@ -1,7 +1,7 @@
 #include "services/testPlay.h"
 
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/host/GameServices.h"
 

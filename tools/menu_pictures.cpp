@@ -12,9 +12,9 @@
 #include <fstream>
 #include <string>
 
-#include "engine/components/Camera.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/content/yaml/ContentLoader.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/platform/sdl/SdlImageCodec.h"
@@ -39,7 +39,7 @@ std::vector<uint8_t> drawOver(World& world, Camera& camera, SdlRenderer& rendere
 std::shared_ptr<Texture> drawGun(std::shared_ptr<Assets> assets, const std::string& name,
                                  SdlRenderer& renderer) {
   World world;
-  world.setAssets(assets);
+  world.setTemplates(assets);
   world.setScreenSize({kW, kH});
   Object& cam = world.createObject("cam");
   cam.setTag("MainCamera");

@@ -5,10 +5,10 @@
 #include <utility>
 
 #include "app/DesktopEffects.h"
-#include "engine/core/Error.h"
-#include "engine/core/Log.h"
+#include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 #include "engine/core/Object.h"
-#include "engine/core/Value.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/UrlOpener.h"

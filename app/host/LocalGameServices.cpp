@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "app/DesktopEffects.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/World.h"
 
 namespace gunsim {

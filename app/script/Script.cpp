@@ -3,10 +3,10 @@
 #include <cmath>
 #include <sstream>
 
-#include "engine/components/Camera.h"
-#include "engine/components/Collider.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/host/RecordingHost.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Value.h"
+#include "engine/base/Math.h"
+#include "engine/base/Value.h"
 
 namespace gunsim {
 

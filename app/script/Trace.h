@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Events.h"
-#include "engine/core/Log.h"
-#include "engine/core/Value.h"
+#include "engine/base/Events.h"
+#include "engine/base/Log.h"
+#include "engine/base/Value.h"
 
 namespace gunsim {
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/content/ContentLoader.h"
 #include "engine/content/yaml/ArtSource.h"
+#include "engine/content/yaml/ContentLoader.h"
 
 namespace gunsim {
 namespace {

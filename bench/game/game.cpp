@@ -2,8 +2,8 @@
 // captions, stepping through the guns now and then as a player would.
 #include <benchmark/benchmark.h>
 
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
@@ -13,7 +13,7 @@ namespace {
 
 void BM_GunMenuFrame(benchmark::State& state) {
   World w;
-  w.setAssets(loadContent(GUNSIM_CONTENT_DIR));
+  w.setTemplates(loadContent(GUNSIM_CONTENT_DIR));
   w.loadScene("Start");
   for (int i = 0; i < 60; ++i) w.step();
   _gameControl::revoBool = false;

@@ -3,9 +3,9 @@
 // the burst never runs dry.
 #include <benchmark/benchmark.h>
 
-#include "engine/content/ContentLoader.h"
-#include "engine/content/Registry.h"
+#include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
 #include "pistol/Control.h"
@@ -16,7 +16,7 @@ namespace {
 void BM_PistolBurstFrame(benchmark::State& state) {
   Registry::resetStatics();  // every run starts a fresh game
   World w;
-  w.setAssets(loadContent(GUNSIM_CONTENT_DIR));
+  w.setTemplates(loadContent(GUNSIM_CONTENT_DIR));
   w.loadScene("Start");
   for (int i = 0; i < 60; ++i) w.step();
   _gameControl::revoBool = false;

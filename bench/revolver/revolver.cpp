@@ -2,9 +2,9 @@
 // behaviours, the spin's routine, the drawn cylinder and the flat view turning, the counter.
 #include <benchmark/benchmark.h>
 
-#include "engine/components/Camera.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/content/yaml/ContentLoader.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
@@ -16,7 +16,7 @@ namespace {
 void BM_RevolverFrameDuringSpin(benchmark::State& state) {
   static const auto assets = loadContent(GUNSIM_CONTENT_DIR);
   World w;
-  w.setAssets(assets);
+  w.setTemplates(assets);
   Object& cam = w.createObject("Main Camera");
   cam.setTag("MainCamera");
   cam.transform().setLocalPosition({0, 0, -10});

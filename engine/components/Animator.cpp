@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 
@@ -17,10 +17,10 @@ float AnimClip::length() const {
 }
 
 void Animator::attached() {
-  world().enlist<Animator>(this);
+  world().joinTicks(*this, World::TickStage::Animation);
 }
 void Animator::detached() {
-  world().delist<Animator>(this);
+  world().leaveTicks(*this, World::TickStage::Animation);
 }
 
 void Animator::activeChanged(bool now) {
@@ -66,8 +66,9 @@ bool Animator::stateFinished() const {
   return speed_ >= 0 ? time_ >= current_->clip->length() : time_ <= 0;
 }
 
-void Animator::advance(float dt) {
-  if (!current_ || !current_->clip) return;
+void Animator::tick(const Time& time) {
+  if (!activeAndEnabled() || !current_ || !current_->clip) return;
+  float dt = time.deltaTime;
   float length = current_->clip->length();
   time_ += dt * speed_;
   if (current_->clip->loop && length > 0) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Ref.h"
 
 namespace gunsim {
 
@@ -59,12 +59,11 @@ class Animator final : public Component {
   // The state played when the animator is first enabled (may be empty).
   std::string defaultState;
 
-  // Frame loop: advances by dt of scaled game time and writes the tracks.
-  void advance(float dt);
-
  protected:
   void attached() override;
   void detached() override;
+  // Advances by the frame's scaled game time and writes the tracks.
+  void tick(const Time& time) override;
   void activeChanged(bool now) override;
 
  private:

@@ -7,12 +7,12 @@
 namespace gunsim {
 
 void AudioSource::attached() {
-  world().enlist<AudioSource>(this);
+  world().joinTicks(*this, World::TickStage::Sound);
 }
 
 void AudioSource::detached() {
-  if (auto* out = world().services().audio) out->forget(*this);
-  world().delist<AudioSource>(this);
+  world().audio().forget(*this);
+  world().leaveTicks(*this, World::TickStage::Sound);
 }
 
 void AudioSource::activeChanged(bool now) {
@@ -29,36 +29,34 @@ void AudioSource::play() {
   World& w = world();
   if (w.tracing())
     w.emit({EventKind::Sound, object().name(), clip ? clip->name : std::string(), pitch_, {}});
-  if (playing_)
-    if (auto* out = w.services().audio) out->play(*this);
+  if (playing_) w.audio().play(*this);
 }
 
 void AudioSource::stop() {
   if (!playing_) return;
   playing_ = false;
-  if (auto* out = world().services().audio) out->stop(*this);
+  world().audio().stop(*this);
 }
 
 void AudioSource::setVolume(float v) {
   volume_ = v;
-  if (playing_)
-    if (auto* out = world().services().audio) out->update(*this);
+  if (playing_) world().audio().update(*this);
 }
 
 void AudioSource::setPitch(float p) {
   pitch_ = p;
-  if (playing_)
-    if (auto* out = world().services().audio) out->update(*this);
+  if (playing_) world().audio().update(*this);
 }
 
 void AudioSource::setLoop(bool loop) {
   loop_ = loop;
-  if (playing_)
-    if (auto* out = world().services().audio) out->update(*this);
+  if (playing_) world().audio().update(*this);
 }
 
-void AudioSource::advance(float unscaledDt) {
+// Sound keeps its pace in slow motion and while its object is inactive.
+void AudioSource::tick(const Time& time) {
   if (!playing_) return;
+  float unscaledDt = time.unscaledDeltaTime;
   float length = clip->length();
   position_ += unscaledDt * pitch_;
   if (loop_) {

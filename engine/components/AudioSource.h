@@ -4,8 +4,8 @@
 
 #include <memory>
 
+#include "engine/base/Texture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Texture.h"
 
 namespace gunsim {
 
@@ -27,8 +27,6 @@ class AudioSource final : public Component {
   bool loop() const { return loop_; }
   void setLoop(bool loop);
 
-  // Frame loop: advances by unscaled seconds.
-  void advance(float unscaledDt);
   // Set by the audio backend.
   unsigned backendHandle = 0;
 
@@ -36,6 +34,8 @@ class AudioSource final : public Component {
   void attached() override;
   void detached() override;
   void activeChanged(bool now) override;
+  // Advances the playing position by unscaled seconds times pitch.
+  void tick(const Time& time) override;
 
  private:
   friend struct AudioSourceFields;

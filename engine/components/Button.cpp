@@ -1,6 +1,6 @@
 #include "engine/components/Button.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Object.h"
 
 namespace gunsim {

@@ -1,13 +1,12 @@
-#include "engine/components/EngineComponents.h"
-
+// The content fields of the engine's own components (animators, sounds, particles, sprites,
+// texts, images, materials, buttons). They register when the program starts, like behaviours,
+// so the components library is linked whole.
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Button.h"
-#include "engine/components/Camera.h"
-#include "engine/components/Collider.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 
 namespace gunsim {
 
@@ -158,23 +157,6 @@ void materialFields(ClassBuilder<Material>& c) {
   c.field("size", &Material::size);
 }
 
-void colliderFields(ClassBuilder<BoxCollider>& c) {
-  c.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
-  c.custom("enabled", "bool",
-           [](BoxCollider& b, const Value& v, FieldContext&) { b.setEnabled(v.asBool()); });
-}
-
-void cameraFields(ClassBuilder<Camera>& c) {
-  c.field("orthographic", &Camera::orthographic)
-      .field("orthographicSize", &Camera::orthographicSize)
-      .field("fieldOfView", &Camera::fieldOfView)
-      .field("nearClip", &Camera::nearClip)
-      .field("farClip", &Camera::farClip)
-      .field("depth", &Camera::depth)
-      .field("background", &Camera::background)
-      .field("clearBackground", &Camera::clearBackground);
-}
-
 void buttonFields(ClassBuilder<Button>& c) {
   c.field("target", &Button::target)
       .field("press", &Button::press)
@@ -184,23 +166,18 @@ void buttonFields(ClassBuilder<Button>& c) {
       .field("interactable", &Button::interactable);
 }
 
-}  // namespace
+[[maybe_unused]] const bool registered = [] {
+  registerClass<Animator>("Animator", animatorFields);
+  registerClass<AudioSource>("AudioSource", audioFields);
+  registerClass<ParticleEffect>("ParticleEffect", particleFields);
+  registerClass<SpriteRenderer>("SpriteRenderer", spriteFields);
+  registerClass<TextLabel>("TextLabel", textFields);
+  registerClass<Image>("Image", imageFields);
+  registerClass<Material>("Material", materialFields);
+  registerClass<Button>("Button", buttonFields);
+  return true;
+}();
 
-void registerEngineComponents() {
-  static const bool once = [] {
-    registerClass<Animator>("Animator", animatorFields);
-    registerClass<AudioSource>("AudioSource", audioFields);
-    registerClass<ParticleEffect>("ParticleEffect", particleFields);
-    registerClass<SpriteRenderer>("SpriteRenderer", spriteFields);
-    registerClass<TextLabel>("TextLabel", textFields);
-    registerClass<Image>("Image", imageFields);
-    registerClass<Material>("Material", materialFields);
-    registerClass<BoxCollider>("BoxCollider", colliderFields);
-    registerClass<Camera>("Camera", cameraFields);
-    registerClass<Button>("Button", buttonFields);
-    return true;
-  }();
-  (void)once;
-}
+}  // namespace
 
 }  // namespace gunsim

@@ -9,7 +9,8 @@ namespace gunsim {
 
 void ParticleEffect::attached() {
   World& w = world();
-  w.enlist<ParticleEffect>(this);
+  w.enlist<ParticleEffect>(this);  // the renderer draws the list
+  w.joinTicks(*this, World::TickStage::Effects);
   // Its own random stream, so drawing effects never shifts the game's random numbers; seeded by
   // the world so that a run looks the same every time.
   rng_ = w.streamSeed() | 1;
@@ -17,6 +18,7 @@ void ParticleEffect::attached() {
 
 void ParticleEffect::detached() {
   world().delist<ParticleEffect>(this);
+  world().leaveTicks(*this, World::TickStage::Effects);
 }
 
 float ParticleEffect::random01() {
@@ -49,8 +51,9 @@ void ParticleEffect::spawnOne() {
   particles_.push_back(p);
 }
 
-void ParticleEffect::advance(float dt) {
-  float step = dt * playback_;
+void ParticleEffect::tick(const Time& time) {
+  if (!activeAndEnabled()) return;
+  float step = time.deltaTime * playback_;
   if (rate_ > 0 && step > 0) {
     carry_ += rate_ * step;
     while (carry_ >= 1) {

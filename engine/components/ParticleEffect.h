@@ -6,9 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Texture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Texture.h"
 
 namespace gunsim {
 
@@ -50,12 +50,12 @@ class ParticleEffect final : public Component {
   void clear() { particles_.clear(); }
 
   const std::vector<Particle>& particles() const { return particles_; }
-  // Frame loop.
-  void advance(float dt);
 
  protected:
   void attached() override;
   void detached() override;
+  // Spawns at the emission rate and moves the particles by the frame's scaled game time.
+  void tick(const Time& time) override;
 
  private:
   friend struct ParticleFields;

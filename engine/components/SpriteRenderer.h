@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/base/Math.h"
+#include "engine/base/Texture.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/core/Texture.h"
 
 namespace gunsim {
 

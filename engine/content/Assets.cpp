@@ -73,6 +73,16 @@ std::vector<std::string> Assets::templateNames() const {
   return out;
 }
 
+std::string Assets::sceneAt(int buildIndex) const {
+  const SceneSpec* s = findScene(buildIndex);
+  return s ? s->name : std::string();
+}
+
+int Assets::buildIndexOf(const std::string& scene) const {
+  const SceneSpec* s = findScene(scene);
+  return s ? s->buildIndex : -1;
+}
+
 std::vector<const SceneSpec*> Assets::scenes() const {
   std::vector<const SceneSpec*> out;
   for (auto& s : scenes_) out.push_back(&s);

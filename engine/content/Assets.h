@@ -10,9 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Math.h"
-#include "engine/core/Texture.h"
-#include "engine/core/Value.h"
+#include "engine/base/Math.h"
+#include "engine/base/Texture.h"
+#include "engine/base/Value.h"
+#include "engine/core/Templates.h"
 
 namespace gunsim {
 
@@ -66,14 +67,15 @@ class AssetSource {
   virtual std::shared_ptr<AudioClip> audioClip(const Value& v) = 0;
 };
 
-class Assets {
+// The templates and scenes of the loaded content; the world builds from them by name.
+class Assets final : public Templates {
  public:
   // A template in a folder is found first while a scene drawing from that folder is current,
   // else when no other folder has one of that name; one without a folder is found always.
   void addTemplate(std::string name, ObjectSpec root, std::string file = {},
                    std::string folder = {});
   void addScene(SceneSpec scene);
-  // Makes that scene's folders the ones searched first; World::replaceScene calls it.
+  // Makes that scene's folders the ones searched first (done when the scene is built).
   void useScene(const std::string& sceneName);
   const ObjectSpec* findTemplate(const std::string& name) const;
   // The file a template came from, for messages.
@@ -85,6 +87,13 @@ class Assets {
 
   void setSource(std::shared_ptr<AssetSource> source) { source_ = std::move(source); }
   AssetSource* source() const { return source_.get(); }
+
+  // ---- Templates ----
+  std::unique_ptr<Object> buildTemplate(World& world, const std::string& name) override;
+  bool hasScene(const std::string& name) const override { return findScene(name) != nullptr; }
+  std::string sceneAt(int buildIndex) const override;
+  int buildIndexOf(const std::string& scene) const override;
+  std::vector<std::unique_ptr<Object>> buildScene(World& world, const std::string& name) override;
 
  private:
   struct Entry {
@@ -99,5 +108,10 @@ class Assets {
   std::vector<SceneSpec> scenes_;
   std::shared_ptr<AssetSource> source_;
 };
+
+// An object tree from its description, named as the description says, attached under parent
+// (or as a root). Throws GameError, naming the description and the line, when it cannot be built.
+Object& instantiate(World& world, const ObjectSpec& spec, Object* parent = nullptr,
+                    bool keepWorld = false);
 
 }  // namespace gunsim

@@ -1,4 +1,4 @@
-// Building objects from specs: templates (instantiate) and scenes (replaceScene). A tree is
+// Building object trees from their descriptions: templates, scenes and code-made specs. A tree is
 // built detached, its fields set (so references may point anywhere in it), and only then
 // attached, which runs onCreate and onEnable across the whole new hierarchy.
 #include <string>
@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "engine/content/Assets.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Log.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {
@@ -109,70 +108,53 @@ void applyFields(const std::vector<PendingFields>& pending, FieldContext& ctx) {
 
 }  // namespace
 
-Object& World::instantiate(const std::string& templateName, Object* parent, bool keepWorld) {
-  const ObjectSpec* spec = assets_->findTemplate(templateName);
-  if (!spec) throw GameError("Instantiate: no template named \"" + templateName + "\"");
+std::unique_ptr<Object> Assets::buildTemplate(World& world, const std::string& name) {
+  const ObjectSpec* spec = findTemplate(name);
+  if (!spec) return nullptr;
   try {
     std::vector<PendingFields> pending;
-    std::unique_ptr<Object> tree = SpecBuilder::build(*this, *spec, pending);
-    tree->setName(templateName + "(Clone)");
+    std::unique_ptr<Object> tree = SpecBuilder::build(world, *spec, pending);
+    tree->setName(name + "(Clone)");
     SpecBuilder::markInstance(*tree);
-    TreeContext ctx({tree.get()}, true, assets_->source());
+    TreeContext ctx({tree.get()}, true, source());
     applyFields(pending, ctx);
-    if (tracing()) emit({EventKind::Spawn, tree->name(), {}, 0, {}});
-    return attach(std::move(tree), parent, keepWorld);
+    return tree;
   } catch (const ContentError& e) {
-    std::string file = assets_->templateFile(templateName);
-    throw GameError((file.empty() ? templateName : file) + ":" + std::to_string(e.line()) + ": " +
+    std::string file = templateFile(name);
+    throw GameError((file.empty() ? name : file) + ":" + std::to_string(e.line()) + ": " +
                     e.what());
   }
 }
 
-Object& World::instantiate(const std::string& templateName, Vec3 position, Quat rotation,
-                           Object* parent) {
-  Object& o = instantiate(templateName, parent, false);
-  o.transform().setPosition(position);
-  o.transform().setRotation(rotation);
-  return o;
+std::vector<std::unique_ptr<Object>> Assets::buildScene(World& world, const std::string& name) {
+  const SceneSpec* scene = findScene(name);
+  if (!scene) throw GameError("Scene '" + name + "' is not in the build");
+  std::vector<PendingFields> pending;
+  std::vector<std::unique_ptr<Object>> trees;
+  try {
+    for (const ObjectSpec& r : scene->roots) trees.push_back(SpecBuilder::build(world, r, pending));
+    std::vector<Object*> roots;
+    for (auto& t : trees) roots.push_back(t.get());
+    TreeContext ctx(roots, false, source());
+    applyFields(pending, ctx);
+  } catch (const ContentError& e) {
+    throw GameError(scene->file + ":" + std::to_string(e.line()) + ": " + e.what());
+  }
+  useScene(name);
+  return trees;
 }
 
-Object& World::instantiate(const ObjectSpec& spec, Object* parent, bool keepWorld) {
+Object& instantiate(World& world, const ObjectSpec& spec, Object* parent, bool keepWorld) {
   std::vector<PendingFields> pending;
   std::unique_ptr<Object> tree;
   try {
-    tree = SpecBuilder::build(*this, spec, pending);
-    TreeContext ctx({tree.get()}, true, assets_->source());
+    tree = SpecBuilder::build(world, spec, pending);
+    TreeContext ctx({tree.get()}, true, nullptr);
     applyFields(pending, ctx);
   } catch (const ContentError& e) {
     throw GameError(spec.name + ":" + std::to_string(e.line()) + ": " + e.what());
   }
-  return attach(std::move(tree), parent, keepWorld);
-}
-
-void World::replaceScene(const std::string& name) {
-  const SceneSpec* scene = assets_->findScene(name);
-  if (!scene) return;
-  while (!roots_.empty()) destroyNow(*roots_.back());
-  pressed_ = nullptr;
-
-  std::vector<PendingFields> pending;
-  std::vector<std::unique_ptr<Object>> trees;
-  try {
-    for (const ObjectSpec& r : scene->roots) trees.push_back(SpecBuilder::build(*this, r, pending));
-    std::vector<Object*> roots;
-    for (auto& t : trees) roots.push_back(t.get());
-    TreeContext ctx(roots, false, assets_->source());
-    applyFields(pending, ctx);
-  } catch (const ContentError& e) {
-    Log::error(scene->file + ":" + std::to_string(e.line()) + ": " + e.what());
-    return;
-  }
-  sceneName_ = scene->name;
-  sceneIndex_ = scene->buildIndex;
-  assets_->useScene(scene->name);
-  time_.sceneStartTime = time_.time + time_.deltaTime;  // the new scene's first frame starts at 0
-  if (tracing()) emit({EventKind::Scene, scene->name, {}, 0, {}});
-  for (auto& t : trees) attach(std::move(t), nullptr, false);
+  return world.attach(std::move(tree), parent, keepWorld);
 }
 
 }  // namespace gunsim

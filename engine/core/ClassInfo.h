@@ -1,7 +1,7 @@
 // What the engine knows of a component class: its name, how to make one, the fields content sets
 // by name, its messages, routines and statics by name, its execution order, and which per-frame
 // hooks it overrides (so that empty hooks cost nothing). Filled by the registry
-// (engine/content/Registry.h); an unregistered class gets an unnamed default.
+// (engine/core/Registry.h); an unregistered class gets an unnamed default.
 #pragma once
 
 #include <functional>
@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Value.h"
+#include "engine/base/Value.h"
 #include "engine/routine/Routine.h"
 
 namespace gunsim {

@@ -15,9 +15,11 @@
 #include <string_view>
 #include <type_traits>
 
+#include "engine/base/Ref.h"
+#include "engine/base/Time.h"
 #include "engine/core/ClassInfo.h"
-#include "engine/core/Ref.h"
 #include "engine/routine/Routine.h"
+#include "engine/routine/Scheduler.h"
 
 namespace gunsim {
 
@@ -47,6 +49,9 @@ class Component : public Tracked {
   virtual void detached() {}
   // Called when activeAndEnabled changes.
   virtual void activeChanged(bool /*now*/) {}
+  // Components that move with time (animators, particles, sound) advance here once a frame,
+  // after the routines, when they have joined a tick stage (World::joinTicks).
+  virtual void tick(const Time& /*time*/) {}
 
  private:
   friend class Object;
@@ -57,7 +62,7 @@ class Component : public Tracked {
   bool activeAndEnabled_ = false;
 };
 
-class Behaviour : public Component {
+class Behaviour : public Component, public RoutineOwner {
  public:
   // ---- Hooks (public so the engine can tell which ones a class overrides) ----
   virtual void onCreate() {}
@@ -102,7 +107,6 @@ class Behaviour : public Component {
   friend class World;
   friend class Scheduler;
   uint64_t seq_ = 0;  // creation order
-  uint32_t firstRoutine_ = UINT32_MAX;
   bool created_ = false;
   bool started_ = false;
   bool queuedForStart_ = false;

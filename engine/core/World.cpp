@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/components/Animator.h"
-#include "engine/components/AudioSource.h"
-#include "engine/components/Camera.h"
-#include "engine/components/Collider.h"
-#include "engine/components/EngineComponents.h"
-#include "engine/components/ParticleEffect.h"
-#include "engine/content/Assets.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
+#include "engine/core/Templates.h"
 #include "engine/host/RecordingGameServices.h"
 #include "engine/host/RecordingHost.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/NullPlatform.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/NullRender.h"
 
 namespace gunsim {
 
@@ -37,10 +33,11 @@ struct World::Defaults {
   NullImageCodec images;
   RecordingUrlOpener urls;
   BasicApplication app;
+  NullRenderer renderer;
+  NullAudioOutput audio;
 };
 
-World::World() : assets_(std::make_shared<Assets>()), defaults_(std::make_unique<Defaults>()) {
-  registerEngineComponents();
+World::World() : defaults_(std::make_unique<Defaults>()) {
   services_.host = &defaults_->host;
   services_.gameServices = &defaults_->gameServices;
   services_.settings = &defaults_->settings;
@@ -49,6 +46,8 @@ World::World() : assets_(std::make_shared<Assets>()), defaults_(std::make_unique
   services_.images = &defaults_->images;
   services_.urls = &defaults_->urls;
   services_.app = &defaults_->app;
+  services_.renderer = &defaults_->renderer;
+  services_.audio = &defaults_->audio;
 }
 
 World::~World() {
@@ -60,8 +59,8 @@ bool World::developmentRun() const {
   return services_.app->isDevelopmentRun();
 }
 
-void World::setAssets(std::shared_ptr<Assets> assets) {
-  assets_ = std::move(assets);
+void World::setTemplates(std::shared_ptr<Templates> templates) {
+  templates_ = std::move(templates);
 }
 
 void World::reportError(const std::exception& e) {
@@ -93,7 +92,7 @@ void World::step() {
   // 5.
   scheduler_.resumeDue();
   runDelayedCalls();
-  advanceComponents();
+  tickComponents();
   // 6.
   runUpdates(kHookAfterUpdate);
   // 7.
@@ -202,14 +201,17 @@ void World::runDelayedCalls() {
   }
 }
 
-void World::advanceComponents() {
-  for (Component* c : list<Animator>())
-    if (c->activeAndEnabled())
-      guarded([&] { static_cast<Animator*>(c)->advance(time_.deltaTime); });
-  for (Component* c : list<ParticleEffect>())
-    if (c->activeAndEnabled()) static_cast<ParticleEffect*>(c)->advance(time_.deltaTime);
-  for (Component* c : list<AudioSource>())
-    static_cast<AudioSource*>(c)->advance(time_.unscaledDeltaTime);
+void World::joinTicks(Component& c, TickStage stage) {
+  ticks_[static_cast<size_t>(stage)].push_back(&c);
+}
+
+void World::leaveTicks(Component& c, TickStage stage) {
+  std::erase(ticks_[static_cast<size_t>(stage)], &c);
+}
+
+void World::tickComponents() {
+  for (auto& stage : ticks_)
+    for (size_t i = 0; i < stage.size(); ++i) guarded([&] { stage[i]->tick(time_); });
 }
 
 void World::renderFrame() {
@@ -222,7 +224,7 @@ void World::renderFrame() {
     forBehaviours(cam->object(), [cam](Behaviour& b) { b.beforeCull(*cam); });
     forBehaviours(cam->object(), [cam](Behaviour& b) { b.beforeRender(*cam); });
   }
-  bool draw = services_.renderer && services_.renderer->wantsFrame();
+  bool draw = services_.renderer->wantsFrame();
   if (draw) guarded([&] { services_.renderer->drawScene(*this); });
 
   overlay_.clear();
@@ -449,8 +451,30 @@ void World::destroyNow(Object& object) {
 
 // ---- Scenes -----------------------------------------------------------------------------------
 
+// ---- Templates and scenes ---------------------------------------------------------------------
+
+Object& World::instantiate(const std::string& templateName, Object* parent, bool keepWorld) {
+  std::unique_ptr<Object> tree =
+      templates_ ? templates_->buildTemplate(*this, templateName) : nullptr;
+  if (!tree) throw GameError("Instantiate: no template named \"" + templateName + "\"");
+  if (tracing()) emit({EventKind::Spawn, tree->name(), {}, 0, {}});
+  return attach(std::move(tree), parent, keepWorld);
+}
+
+Object& World::instantiate(const std::string& templateName, Vec3 position, Quat rotation,
+                           Object* parent) {
+  Object& o = instantiate(templateName, parent, false);
+  o.transform().setPosition(position);
+  o.transform().setRotation(rotation);
+  return o;
+}
+
+bool World::hasScene(const std::string& name) const {
+  return templates_ && templates_->hasScene(name);
+}
+
 void World::loadScene(const std::string& name) {
-  if (!assets_->findScene(name)) {
+  if (!hasScene(name)) {
     Log::error("Scene '" + name + "' couldn't be loaded: it is not in the build");
     return;
   }
@@ -458,18 +482,18 @@ void World::loadScene(const std::string& name) {
 }
 
 void World::loadScene(int buildIndex) {
-  const SceneSpec* s = assets_->findScene(buildIndex);
-  if (!s) {
+  std::string name = templates_ ? templates_->sceneAt(buildIndex) : std::string();
+  if (name.empty()) {
     Log::error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded");
     return;
   }
-  pendingScene_ = s->name;
+  pendingScene_ = name;
 }
 
 std::shared_ptr<SceneLoad> World::loadSceneInBackground(const std::string& name) {
   auto load = std::make_shared<SceneLoad>();
   load->name_ = name;
-  if (!assets_->findScene(name)) {
+  if (!hasScene(name)) {
     Log::error("Scene '" + name + "' couldn't be loaded: it is not in the build");
     load->done_ = true;
     return load;
@@ -493,6 +517,26 @@ void World::finishSceneLoads() {
     }
   }
   if (!next.empty()) replaceScene(next);
+}
+
+// The old scene goes first, so the new one's objects never meet it; a scene that cannot be built
+// leaves the world empty, with its error in the log.
+void World::replaceScene(const std::string& name) {
+  if (!hasScene(name)) return;
+  while (!roots_.empty()) destroyNow(*roots_.back());
+  pressed_ = nullptr;
+  std::vector<std::unique_ptr<Object>> trees;
+  try {
+    trees = templates_->buildScene(*this, name);
+  } catch (const std::exception& e) {
+    reportError(e);
+    return;
+  }
+  sceneName_ = name;
+  sceneIndex_ = templates_->buildIndexOf(name);
+  time_.sceneStartTime = time_.time + time_.deltaTime;  // the new scene's first frame starts at 0
+  if (tracing()) emit({EventKind::Scene, name, {}, 0, {}});
+  for (auto& t : trees) attach(std::move(t), nullptr, false);
 }
 
 }  // namespace gunsim

@@ -13,6 +13,7 @@
 //      advances.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -22,18 +23,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Events.h"
+#include "engine/base/Events.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Time.h"
 #include "engine/core/Object.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Overlay.h"
 #include "engine/routine/Scheduler.h"
 
 namespace gunsim {
 
-class Assets;
-struct ObjectSpec;
+class Templates;
 class Camera;
 class Renderer;
 class AudioOutput;
@@ -46,8 +46,9 @@ class ImageCodec;
 class UrlOpener;
 class Application;
 
-// The platform as the world sees it. Every pointer is set: a world starts with null or in-memory
-// services and a backend or the harness replaces them.
+// The platform as the world sees it. A world starts with null, in-memory or recording services
+// (nothing is drawn, played, downloaded or saved); the program or the test harness points them
+// at real ones. Every pointer stays set.
 struct Services {
   HostBridge* host = nullptr;
   GameServices* gameServices = nullptr;
@@ -121,23 +122,26 @@ class World {
   }
 
   // ---- Templates and scenes ---------------------------------------------------------------
-  Assets& assets() { return *assets_; }
-  void setAssets(std::shared_ptr<Assets> assets);
+  // Where templates and scenes come from (the loaded content); none at first.
+  void setTemplates(std::shared_ptr<Templates> templates);
+  Templates* templates() const { return templates_.get(); }
   // An instance of the template named name, called name + "(Clone)", under parent (or a root).
   // keepWorld: the template's placement is taken as world placement. Throws GameError for an
-  // unknown template.
+  // unknown template or one that cannot be built.
   Object& instantiate(const std::string& templateName, Object* parent = nullptr,
                       bool keepWorld = false);
   Object& instantiate(const std::string& templateName, Vec3 position, Quat rotation,
                       Object* parent = nullptr);
-  // An object tree from its description (named as the description says).
-  Object& instantiate(const ObjectSpec& spec, Object* parent = nullptr, bool keepWorld = false);
+  // Attaches a detached tree under parent (or as a root): onCreate and onEnable run across it.
+  // keepWorld: the tree's placement is taken as world placement.
+  Object& attach(std::unique_ptr<Object> tree, Object* parent, bool keepWorld);
   // Replaces the current scene at the end of this frame. Unknown names log an error.
   void loadScene(const std::string& name);
   void loadScene(int buildIndex);
   // Prepares a scene; it replaces the current one at the end of the frame in which
   // allowActivation is true.
   std::shared_ptr<SceneLoad> loadSceneInBackground(const std::string& name);
+  bool hasScene(const std::string& name) const;
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const { return sceneIndex_; }
 
@@ -158,12 +162,21 @@ class World {
   ImageCodec& images() const { return *services_.images; }
   UrlOpener& urls() const { return *services_.urls; }
   Application& app() const { return *services_.app; }
+  Renderer& renderer() const { return *services_.renderer; }
+  AudioOutput& audio() const { return *services_.audio; }
   bool developmentRun() const;
 
   EventBus& events() { return events_; }
   bool tracing() const { return events_.listening(); }
   // Stamps the event with the frame and time and hands it to the listeners.
   void emit(Event e);
+
+  // ---- Components that move with time -------------------------------------------------------
+  // After the routines and delayed calls, every component that joined a stage ticks: all of the
+  // first stage in the order they joined, then the second, then the third.
+  enum class TickStage : uint8_t { Animation, Effects, Sound };
+  void joinTicks(Component& c, TickStage stage);
+  void leaveTicks(Component& c, TickStage stage);
 
   // ---- Component lists (engine components enlist themselves) ------------------------------
   template <class T>
@@ -212,14 +225,13 @@ class World {
   void componentAdded(Component& c);
   void adoptRoot(std::unique_ptr<Object> root);
   std::unique_ptr<Object> releaseRoot(Object& root);
-  Object& attach(std::unique_ptr<Object> tree, Object* parent, bool keepWorld);
 
   // Frame steps.
   void dispatchPointer();
   void runStarts();
   void runUpdates(unsigned hook);
   void runDelayedCalls();
-  void advanceComponents();
+  void tickComponents();
   void renderFrame();
   void removeDestroyed();
   void compactLists();
@@ -243,9 +255,10 @@ class World {
   Vec2 screen_{1280, 720};
   EventBus events_;
   Services services_;
-  std::shared_ptr<Assets> assets_;
+  std::shared_ptr<Templates> templates_;
   std::vector<std::unique_ptr<Object>> roots_;
   std::unordered_map<std::type_index, std::vector<Component*>> lists_;
+  std::array<std::vector<Component*>, 3> ticks_;  // by TickStage
 
   std::vector<Behaviour*> startQueue_;
   std::vector<Behaviour*> updaters_, afterUpdaters_, overlayers_;  // sorted by (order, seq)

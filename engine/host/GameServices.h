@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace gunsim {
 

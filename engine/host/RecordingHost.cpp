@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 
 namespace gunsim {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 #include "engine/routine/Routine.h"
 
 namespace gunsim {

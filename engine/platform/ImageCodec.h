@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace gunsim {
 

@@ -1,6 +1,6 @@
 #include "engine/platform/NullPlatform.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace gunsim {
 

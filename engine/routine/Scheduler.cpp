@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Component.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace gunsim {
 
@@ -58,7 +57,7 @@ Scheduler::~Scheduler() {
     if (t.live && t.root) t.root.destroy();
 }
 
-RoutineId Scheduler::start(Routine routine, Behaviour* owner, NameId name) {
+RoutineId Scheduler::start(Routine routine, RoutineOwner* owner, NameId name) {
   Routine::Handle h = routine.release();
   if (!h) return {};
   uint32_t index;
@@ -150,7 +149,7 @@ void Scheduler::stop(RoutineId id) {
     finish(id.index);
 }
 
-void Scheduler::stop(Behaviour* owner, NameId name) {
+void Scheduler::stop(RoutineOwner* owner, NameId name) {
   if (!owner || name == kNoName) return;
   for (uint32_t i = owner->firstRoutine_; i != UINT32_MAX;) {
     uint32_t next = tasks_[i].nextOwned;
@@ -159,7 +158,7 @@ void Scheduler::stop(Behaviour* owner, NameId name) {
   }
 }
 
-void Scheduler::stopAll(Behaviour* owner) {
+void Scheduler::stopAll(RoutineOwner* owner) {
   if (!owner) return;
   for (uint32_t i = owner->firstRoutine_; i != UINT32_MAX;) {
     uint32_t next = tasks_[i].nextOwned;
@@ -173,7 +172,7 @@ bool Scheduler::isRunning(RoutineId id) const {
          tasks_[id.index].generation == id.generation && !tasks_[id.index].cancelled;
 }
 
-int Scheduler::countRunning(const Behaviour* owner, NameId name) const {
+int Scheduler::countRunning(const RoutineOwner* owner, NameId name) const {
   int n = 0;
   for (uint32_t i = owner->firstRoutine_; i != UINT32_MAX; i = tasks_[i].nextOwned)
     if (!tasks_[i].cancelled && (name == kNoName || tasks_[i].name == name)) ++n;

@@ -7,12 +7,22 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Names.h"
+#include "engine/base/Names.h"
 #include "engine/routine/Routine.h"
 
 namespace gunsim {
 
-class Behaviour;
+// What owns routines (a behaviour): the scheduler threads the owner's routines through it, so
+// stopping all of an owner's routines touches only those.
+class RoutineOwner {
+ protected:
+  RoutineOwner() = default;
+  ~RoutineOwner() = default;
+
+ private:
+  friend class Scheduler;
+  uint32_t firstRoutine_ = UINT32_MAX;
+};
 
 class Scheduler {
  public:
@@ -22,13 +32,13 @@ class Scheduler {
   ~Scheduler();
 
   // Starts a routine for owner (may be null) and runs it to its first wait.
-  RoutineId start(Routine routine, Behaviour* owner, NameId name);
+  RoutineId start(Routine routine, RoutineOwner* owner, NameId name);
   // Ends routines: one by id, every one of owner's named name, or all of owner's.
   void stop(RoutineId id);
-  void stop(Behaviour* owner, NameId name);
-  void stopAll(Behaviour* owner);
+  void stop(RoutineOwner* owner, NameId name);
+  void stopAll(RoutineOwner* owner);
   bool isRunning(RoutineId id) const;
-  int countRunning(const Behaviour* owner, NameId name) const;
+  int countRunning(const RoutineOwner* owner, NameId name) const;
   size_t size() const { return tasks_.size() - free_.size(); }
 
   // Frame steps: routines whose frame, timed or condition wait is over; then end-of-frame waits.
@@ -54,7 +64,7 @@ class Scheduler {
   struct Task {
     Routine::Handle root;
     std::coroutine_handle<> current;
-    Behaviour* owner = nullptr;
+    RoutineOwner* owner = nullptr;
     NameId name = kNoName;
     uint32_t generation = 0;
     uint32_t prevOwned = UINT32_MAX, nextOwned = UINT32_MAX;

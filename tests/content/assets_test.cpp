@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/ContentLoader.h"
 #include "engine/content/yaml/ArtSource.h"
+#include "engine/content/yaml/ContentLoader.h"
 #include "tests/content/ContentTestSupport.h"
 #include "tests/support/Sim.h"
 
@@ -126,7 +126,7 @@ TEST(ContentArt, SpritesRasterizeOnFirstUseAndAreShared) {
               "template: A\nobject:\n  name: A\n  components:\n"
               "    - SpriteRenderer: {sprite: art/half.svg}\n"}});
   Sim sim;
-  sim.world().setAssets(loadContent(dir.path()));
+  sim.setAssets(loadContent(dir.path()));
   auto a = sim.world().instantiate("A").get<SpriteRenderer>()->sprite;
   auto b = sim.world().instantiate("A").get<SpriteRenderer>()->sprite;
   ASSERT_NE(a->texture, nullptr);

@@ -154,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(Guns, GunTemplate,
                                            GunCase{"3R", playRevolver, kRevolverReached},
                                            GunCase{"4R", playRevolver, kRevolverReached},
                                            GunCase{"5R", playRevolver, kRevolverReached}),
-                         ByName());
+                         [](const auto& info) { return caseName("Template_", info.param.name); });
 
 // ---- The check itself: a template with one object renamed fails it, naming the object ----
 
@@ -203,7 +203,9 @@ INSTANTIATE_TEST_SUITE_P(
         PlantedCase{{"pistol", playPistol, {}}, "OutSlide", "missing audio source on OutSlide"},
         // Only half a second after the cylinder is opened with a cartridge in.
         PlantedCase{{"3R", playRevolver, {}}, "EmptObj", "missing object EmptObj"}),
-    [](const auto& info) { return caseName(info.param.gun.name, "_", info.param.object); });
+    [](const auto& info) {
+      return caseName("Template_", info.param.gun.name, "_", info.param.object);
+    });
 
 }  // namespace
 }  // namespace gunsim::test

@@ -5,10 +5,10 @@
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Button.h"
-#include "engine/components/Collider.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/Registry.h"
+#include "engine/content/yaml/ContentLoader.h"
+#include "engine/core/Collider.h"
+#include "engine/core/Registry.h"
 #include "tests/content/ContentTestSupport.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
@@ -192,7 +192,7 @@ TEST(Content, ExtendsOverridesFieldsAddsAndRemovesChildren) {
               "        - TextLabel: {text: new}\n"}});
   auto assets = loadContent(dir.path());
   Sim sim;
-  sim.world().setAssets(assets);
+  sim.setAssets(assets);
   Object& gun = sim.world().instantiate("Pistol2");
 
   auto* box = gun.get<BoxCollider>();
@@ -245,7 +245,7 @@ TEST(Content, SceneInstantiatesWithReferencesResolved) {
               "    components:\n"
               "      - SpriteRenderer: {sprite: {file: art/half.svg, pixelsPerUnit: 50}}\n"}});
   Sim sim;
-  sim.world().setAssets(loadContent(dir.path()));
+  sim.setAssets(loadContent(dir.path()));
   ASSERT_NE(sim.assets().findScene(3), nullptr);
   sim.world().loadScene("S");
   sim.frame();
@@ -283,7 +283,7 @@ TEST(Content, TemplateNamesResolveThroughTheCurrentScenesFolders) {
              {"scenes/A.yaml", "scene: A\nbuildIndex: 0\nfolders: [templates/pistols]\n"},
              {"scenes/B.yaml", "scene: B\nbuildIndex: 1\nfolders: [classic]\n"}});
   Sim sim;
-  sim.world().setAssets(loadContent(dir.path()));
+  sim.setAssets(loadContent(dir.path()));
   for (auto [scene, label] : {std::pair{"A", "pistols"}, {"B", "classic"}, {"A", "pistols"}}) {
     sim.world().loadScene(scene);
     sim.frame();
@@ -299,7 +299,7 @@ TEST(Content, EveryFileOfTheRepositoryContentLoadsAndEverySceneBuilds) {
   ASSERT_FALSE(assets->scenes().empty());
   for (const SceneSpec* scene : assets->scenes()) {
     Sim sim;
-    sim.world().setAssets(assets);
+    sim.setAssets(assets);
     sim.world().loadScene(scene->buildIndex);
     sim.frames(2);
     EXPECT_EQ(sim.world().sceneName(), scene->name);
@@ -327,7 +327,7 @@ TEST(Content, ScalarsKeepTheirKindAndLine) {
                                         "  components:\n    - Holder:\n        probe: " + c.yaml +
                                         "\n");
     Sim sim;
-    sim.world().setAssets(loadContent(dir.path()));
+    sim.setAssets(loadContent(dir.path()));
     const Value& v = sim.world().instantiate("P").get<Holder>()->probe;
     EXPECT_EQ(v.kind(), c.kind) << c.yaml;
     EXPECT_EQ(v.asString(), c.text) << c.yaml;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/host/DesktopHost.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
+#include "engine/core/Registry.h"
 #include "tests/desktop/RecordingEffects.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"

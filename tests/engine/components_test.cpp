@@ -4,10 +4,10 @@
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Button.h"
-#include "engine/components/Camera.h"
-#include "engine/components/Collider.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {

@@ -1,8 +1,8 @@
 // [engine] The frame order, execution order, start timing and the error boundary.
 #include <gtest/gtest.h>
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/render/Overlay.h"
 #include "tests/support/Sim.h"
 

@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 #include "engine/input/Input.h"
 #include "tests/support/Sim.h"
 

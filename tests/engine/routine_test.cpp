@@ -1,8 +1,8 @@
 // [engine] Timed routines: the wait rule, stopping, ownership, delayed calls.
 #include <gtest/gtest.h>
 
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/components/Animator.h"
-#include "engine/content/Registry.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {

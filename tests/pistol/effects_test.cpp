@@ -17,7 +17,7 @@ namespace {
 
 TEST(PistolCase, EachFlightComesUpAboutAThirdOfTheTime) {
   Sim sim(7);
-  sim.world().setAssets(gameContent());
+  sim.setAssets(gameContent());
   Object& body = sim.world().createObject("Body");
   const int n = 900;
   std::map<std::string, int> flights;
@@ -37,7 +37,7 @@ TEST(PistolCase, EachFlightComesUpAboutAThirdOfTheTime) {
 TEST(PistolCase, RingsWhenItLandsAndFollowsSlowMotionAndTheMirror) {
   for (bool slow : {false, true}) {
     Sim sim;
-    sim.world().setAssets(gameContent());
+    sim.setAssets(gameContent());
     _gameControl::slowmo = slow;
     _gameControl::mirror = slow;
     Object& body = sim.world().createObject("Body");
@@ -55,7 +55,7 @@ TEST(PistolCase, RingsWhenItLandsAndFollowsSlowMotionAndTheMirror) {
 TEST(PistolFlash, FollowsTheMirror) {
   for (bool mirrored : {false, true}) {
     Sim sim;
-    sim.world().setAssets(gameContent());
+    sim.setAssets(gameContent());
     _gameControl::mirror = mirrored;
     Object& f = sim.world().instantiate("fire", &sim.world().createObject("Body"));
     EXPECT_FLOAT_EQ(f.transform().localScale().x, mirrored ? -1.0f : 1.0f);

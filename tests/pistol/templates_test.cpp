@@ -8,8 +8,8 @@
 
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
-#include "engine/components/Collider.h"
 #include "engine/components/ParticleEffect.h"
+#include "engine/core/Collider.h"
 #include "pistol/Control.h"
 #include "pistol/Kontroler.h"
 #include "pistol/gizmo.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/Texture.h"
+#include "engine/base/Texture.h"
 
 namespace gunsim {
 

@@ -3,8 +3,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/components/Camera.h"
 #include "engine/components/SpriteRenderer.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "services/mirrorC.h"

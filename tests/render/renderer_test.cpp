@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "engine/components/Camera.h"
 #include "engine/components/SpriteRenderer.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "engine/render/sdl/SdlRenderer.h"

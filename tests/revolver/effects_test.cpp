@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"

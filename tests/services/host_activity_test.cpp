@@ -1,7 +1,7 @@
 // [services] Host bridge calls: skipped in a development run, failures reach the caller, traced.
 #include <gtest/gtest.h>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 #include "services/HostActivity.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/components/SpriteRenderer.h"
-#include "engine/content/Registry.h"
+#include "engine/core/Registry.h"
 #include "services/_gplay.h"
 #include "services/testPlay.h"
 #include "tests/support/CaseNames.h"

@@ -1,7 +1,7 @@
 // [services] The mirror view: the gun camera's projection flipped left to right.
 #include <gtest/gtest.h>
 
-#include "engine/components/Camera.h"
+#include "engine/core/Camera.h"
 #include "services/mirrorC.h"
 #include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"

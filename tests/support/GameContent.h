@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/content/ContentLoader.h"
+#include "engine/content/yaml/ContentLoader.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -21,7 +21,7 @@ inline std::shared_ptr<Assets> gameContent() {
 
 // Starts the scene: it is in place after the first frame.
 inline void startScene(Sim& sim, const std::string& scene) {
-  sim.world().setAssets(gameContent());
+  sim.setAssets(gameContent());
   sim.world().loadScene(scene);
   sim.frame();
 }

@@ -7,9 +7,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/components/Camera.h"
+#include "engine/base/Error.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/core/Error.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "game/_gameControl.h"
@@ -33,8 +33,8 @@ class GunScreen {
   // flag before it builds one, so this does too.
   GunScreen(Sim& sim, const std::string& gun, std::shared_ptr<Assets> content = gameContent())
       : sim_(sim) {
+    sim.setAssets(std::move(content));
     World& w = sim.world();
-    w.setAssets(std::move(content));
     Object& cam = w.createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setLocalPosition({0, 0, -10});

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <random>
 
-#include "engine/components/Camera.h"
-#include "engine/components/Collider.h"
-#include "engine/content/Registry.h"
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
+#include "engine/core/Registry.h"
 
 namespace gunsim {
 
@@ -20,6 +20,7 @@ Sim::Sim(uint64_t seed, float step) : clock_(step) {
   sink_ = Log::addSink([this](const LogLine& l) { log_.push_back(l); });
   world_ = std::make_unique<World>();
   world_->setClock(clock_);
+  setAssets(std::make_shared<Assets>());
   Services& s = world_->services();
   s.host = &host_;
   s.gameServices = &services_;
@@ -34,6 +35,11 @@ Sim::~Sim() {
   Log::removeSink(sink_);
   std::error_code ec;
   std::filesystem::remove_all(dataDir_, ec);
+}
+
+void Sim::setAssets(std::shared_ptr<Assets> assets) {
+  assets_ = std::move(assets);
+  world_->setTemplates(assets_);
 }
 
 void Sim::frames(int n) {

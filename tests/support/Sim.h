@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Events.h"
+#include "engine/base/Log.h"
 #include "engine/content/Assets.h"
-#include "engine/core/Events.h"
-#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/host/RecordingGameServices.h"
 #include "engine/host/RecordingHost.h"
@@ -29,7 +29,9 @@ class Sim {
   Sim& operator=(const Sim&) = delete;
 
   World& world() { return *world_; }
-  Assets& assets() { return world_->assets(); }
+  // The templates and scenes the world builds from; empty at first.
+  Assets& assets() { return *assets_; }
+  void setAssets(std::shared_ptr<Assets> assets);
 
   // ---- Time ----
   void frame() { world_->step(); }
@@ -79,6 +81,7 @@ class Sim {
 
  private:
   std::unique_ptr<World> world_;
+  std::shared_ptr<Assets> assets_;
   FixedStepClock clock_;
   RecordingHost host_;
   RecordingGameServices services_;

@@ -13,9 +13,9 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/content/Registry.h"
+#include "engine/base/Error.h"
 #include "engine/content/yaml/ArtSource.h"
-#include "engine/core/Error.h"
+#include "engine/core/Registry.h"
 
 namespace gunsim {
 

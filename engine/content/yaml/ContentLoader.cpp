@@ -12,10 +12,9 @@
 #include <regex>
 #include <set>
 
-#include "engine/components/EngineComponents.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/content/Registry.h"
 #include "engine/content/yaml/ArtSource.h"
+#include "engine/content/yaml/ContentLoader.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace fs = std::filesystem;
@@ -552,7 +551,6 @@ class Loader {
 }  // namespace
 
 std::shared_ptr<Assets> loadContent(const std::string& dir, const ContentOptions& options) {
-  registerEngineComponents();
   return Loader(dir, options).load();
 }
 

@@ -6,8 +6,8 @@
 #include <numbers>
 #include <set>
 
-#include "engine/content/Registry.h"
 #include "engine/content/yaml/ArtSource.h"
+#include "engine/core/Registry.h"
 
 namespace gunsim {
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace gunsim {
 

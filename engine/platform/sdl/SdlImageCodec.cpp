@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace gunsim {
 

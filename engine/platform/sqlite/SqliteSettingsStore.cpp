@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace gunsim {
 

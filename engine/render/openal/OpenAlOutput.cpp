@@ -8,8 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/components/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/render/NullRender.h"
 
 namespace gunsim {
 

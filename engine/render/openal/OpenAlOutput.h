@@ -9,15 +9,6 @@
 
 namespace gunsim {
 
-// Plays nothing; the fallback without a device and the output of headless runs.
-class NullAudioOutput final : public AudioOutput {
- public:
-  void play(AudioSource&) override {}
-  void stop(AudioSource&) override {}
-  void update(AudioSource&) override {}
-  void forget(AudioSource&) override {}
-};
-
 class OpenAlOutput final : public AudioOutput {
  public:
   // Null when no device opens.

@@ -12,10 +12,10 @@
 #include <map>
 #include <unordered_map>
 
-#include "engine/components/Camera.h"
+#include "engine/base/Log.h"
 #include "engine/components/ParticleEffect.h"
 #include "engine/components/SpriteRenderer.h"
-#include "engine/core/Log.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 

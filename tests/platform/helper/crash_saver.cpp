@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/sqlite/SqliteSettingsStore.h"
 
 int main(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "engine/core/Names.h"
+#include "engine/base/Names.h"
 
 #include <deque>
 #include <unordered_map>

@@ -18,14 +18,14 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/base/Error.h"
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Texture.h"
+#include "engine/base/Value.h"
 #include "engine/core/ClassInfo.h"
 #include "engine/core/Component.h"
-#include "engine/core/Error.h"
-#include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Texture.h"
-#include "engine/core/Value.h"
 
 namespace gunsim {
 

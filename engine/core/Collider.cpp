@@ -1,10 +1,11 @@
-#include "engine/components/Collider.h"
+#include "engine/core/Collider.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {
@@ -41,6 +42,12 @@ std::optional<float> BoxCollider::raycast(const Ray& ray) const {
   }
   Vec3 hitLocal = o + d * tmin;
   return (toWorld.transformPoint(hitLocal) - ray.origin).length();
+}
+
+GUNSIM_REGISTER(BoxCollider) {
+  c.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
+  c.custom("enabled", "bool",
+           [](BoxCollider& b, const Value& v, FieldContext&) { b.setEnabled(v.asBool()); });
 }
 
 }  // namespace gunsim

@@ -1,6 +1,7 @@
-#include "engine/components/Camera.h"
+#include "engine/core/Camera.h"
 
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
 namespace gunsim {
@@ -68,6 +69,17 @@ Ray Camera::screenPointToRay(Vec2 screen) const {
   Vec3 nearPoint = screenToWorldPoint({screen.x, screen.y, nearClip});
   Vec3 farPoint = screenToWorldPoint({screen.x, screen.y, farClip});
   return {nearPoint, (farPoint - nearPoint).normalized()};
+}
+
+GUNSIM_REGISTER(Camera) {
+  c.field("orthographic", &Camera::orthographic)
+      .field("orthographicSize", &Camera::orthographicSize)
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("nearClip", &Camera::nearClip)
+      .field("farClip", &Camera::farClip)
+      .field("depth", &Camera::depth)
+      .field("background", &Camera::background)
+      .field("clearBackground", &Camera::clearBackground);
 }
 
 }  // namespace gunsim

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 
 namespace gunsim {
 

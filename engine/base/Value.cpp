@@ -1,9 +1,9 @@
-#include "engine/core/Value.h"
+#include "engine/base/Value.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/Error.h"
+#include "engine/base/Error.h"
 
 namespace gunsim {
 
