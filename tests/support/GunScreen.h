@@ -35,10 +35,7 @@ class GunScreen {
       : sim_(sim) {
     sim.setAssets(std::move(content));
     World& w = sim.world();
-    Object& cam = w.createObject("Main Camera");
-    cam.setTag("MainCamera");
-    cam.transform().setLocalPosition({0, 0, -10});
-    cam.add<Camera>();
+    addMainCamera(w);
     Object& panelObject = w.createObject("Panel");
     panel_ = &panelObject.add<ScreenPanel>();
     panel_->check1 = &w.createObject("check1", &panelObject);
