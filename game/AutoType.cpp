@@ -11,7 +11,7 @@ void AutoType::onCreate() {
   TextLabel& label = object().require<TextLabel>("text label");
   message = label.text();
   label.setText("");
-  startRoutine(TypeText(), "TypeText");
+  startRoutine(&AutoType::TypeText);
 }
 
 Routine AutoType::TypeText() {

@@ -38,7 +38,7 @@ void SplashLoad::update() {
 }
 
 void SplashLoad::zoviAS() {
-  startRoutine(Check(), "Check");
+  startRoutine(&SplashLoad::Check);
   Log::info("1.Kolko puta zove");
 }
 

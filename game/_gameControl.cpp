@@ -15,7 +15,7 @@ void _gameControl::onCreate() {
   PROversion = false;
   firststart = true;
   gunNum = Random::rangeInclusive(1, 13);
-  startRoutine("loading");
+  startRoutine(&_gameControl::loading);
 }
 
 // After every frame's updates: the time scale for slow motion, then the menu-state watch.
@@ -30,7 +30,7 @@ void _gameControl::afterUpdate() {
   }
   if (smalMenuInt != menuInt) {
     smalMenuInt = menuInt;
-    startRoutine("loading");
+    startRoutine(&_gameControl::loading);
   }
 }
 
@@ -50,7 +50,7 @@ Routine _gameControl::loading() {
   switch (menuInt) {
     case 0:
       bannerBool = true;
-      startRoutine("banner");
+      startRoutine(&_gameControl::banner);
       revoBool = false;
       destroyByName({n + "R(Clone)", "RevolverMenu(Clone)", "HandgunMenu(Clone)", "Menu(Clone)"});
       w.instantiate("Menu", &object());
@@ -75,7 +75,7 @@ Routine _gameControl::loading() {
       break;
     case 3:
       bannerBool = false;
-      startRoutine("banner");
+      startRoutine(&_gameControl::banner);
       destroyByName({"RevolverMenu(Clone)", "Menu(Clone)", "HandgunMenu(Clone)"});
       if (firststart) {
         firststart = false;

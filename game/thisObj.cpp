@@ -38,15 +38,15 @@ void thisObj::thisObjStart() {
   if (NumObj == gun) {
     showSprite(true);
     animObj->play(_gunMenu::right ? "in" : "enter");
-    startRoutine(textWait(), "textWait");
+    startRoutine(&thisObj::textWait);
     return;
   }
   if (NumObj == gun + 1) {
     animObj->play("exit");
-    startRoutine(inWait(), "inWait");
+    startRoutine(&thisObj::inWait);
   } else if (NumObj + 1 == gun) {
     animObj->play("out");
-    startRoutine(inWait(), "inWait");
+    startRoutine(&thisObj::inWait);
   } else {
     showSprite(false);
   }
@@ -66,7 +66,7 @@ Routine thisObj::inWait() {
 void thisObj::onPointerUp() {
   if (guicontrol::settingsBool || world().find("MoregamesPanel")) return;
   OnMenuSwitch->play();
-  startRoutine(down(), "down");
+  startRoutine(&thisObj::down);
 }
 
 Routine thisObj::down() {

@@ -87,8 +87,7 @@ void guicontrol::update() {
   }
 }
 
-// ---- Gun buttons: messages by name to the gun on screen
-// -------------------------------------------
+// ---- Gun buttons: messages by name to the gun on screen -----------------------------------------
 
 void guicontrol::send(const std::string& target, const std::string& message) {
   objectB = world().find(target);

@@ -72,7 +72,7 @@ void _gplay::gps_drawGraphic() {
       label.setText("SIGN IN");
   } catch (const std::exception&) {
   }
-  startRoutine(KeepCheckingAvatar(), "KeepCheckingAvatar");
+  startRoutine(&_gplay::KeepCheckingAvatar);
 }
 
 Routine _gplay::KeepCheckingAvatar() {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/Names.h"
 #include "engine/base/Value.h"
 #include "engine/routine/Routine.h"
 
@@ -65,6 +66,12 @@ struct StaticBinding {
 using MessageHandler = std::function<void(Component&, const std::string* argument)>;
 using RoutineFactory = std::function<Routine(Component&)>;
 
+struct RoutineBinding {
+  std::string name;  // for stop-by-name, scripts and messages
+  NameId id = kNoName;
+  RoutineFactory make;
+};
+
 struct ClassInfo {
   std::string name;  // empty for an unregistered class
   int order = 0;     // per-frame steps run by order, then by creation
@@ -72,8 +79,10 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>()> create;
   std::vector<FieldBinding> fields;
   std::unordered_map<std::string, MessageHandler> messages;
-  std::unordered_map<std::string, RoutineFactory> routines;
+  std::vector<RoutineBinding> routines;
   std::vector<StaticBinding> statics;
+  // Names a registration gave twice; the content loader refuses to start with any.
+  std::vector<std::string> duplicates;
 
   const FieldBinding* field(std::string_view n) const {
     for (auto& f : fields)
@@ -84,9 +93,22 @@ struct ClassInfo {
     auto it = messages.find(n);
     return it == messages.end() ? nullptr : &it->second;
   }
-  const RoutineFactory* routine(const std::string& n) const {
-    auto it = routines.find(n);
-    return it == routines.end() ? nullptr : &it->second;
+  const RoutineBinding* routine(std::string_view n) const {
+    for (auto& r : routines)
+      if (r.name == n) return &r;
+    return nullptr;
+  }
+};
+
+// The registered names of T's routine members, so a routine is started through the member it
+// runs and known by the name its registration gives it.
+template <class T>
+struct RoutineNames {
+  static inline std::vector<std::pair<Routine (T::*)(), NameId>> members;
+  static NameId of(Routine (T::*method)()) {
+    for (auto& [m, id] : members)
+      if (m == method) return id;
+    return kNoName;
   }
 };
 

@@ -27,26 +27,57 @@ void Component::setEnabled(bool enabled) {
 
 // ---- Routines -------------------------------------------------------------------------------
 
-RoutineId Behaviour::startRoutine(Routine routine, std::string_view name) {
+RoutineId Behaviour::startNamed(Routine routine, NameId name) {
   if (!object().activeInHierarchy()) {
     Log::error("Coroutine couldn't be started because the game object '" + object().name() +
                "' is inactive!");
     return {};
   }
-  return world().scheduler().start(std::move(routine), this, internName(name));
+  return world().scheduler().start(std::move(routine), this, name);
+}
+
+NameId Behaviour::registeredName(NameId name) const {
+  if (name == kNoName)
+    Log::error("a routine of " + className() + " that its registration does not name");
+  return name;
+}
+
+NameId Behaviour::registeredName(std::string_view name) const {
+  const RoutineBinding* r = classInfo().routine(name);
+  if (!r) {
+    Log::error("no routine named " + std::string(name) + " on " + className());
+    return kNoName;
+  }
+  return r->id;
+}
+
+RoutineId Behaviour::startRoutine(Routine routine) {
+  return startNamed(std::move(routine), kNoName);
+}
+
+RoutineId Behaviour::startRoutine(Routine routine, std::string_view name) {
+  return startNamed(std::move(routine), internName(name));
+}
+
+void Behaviour::stopNamed(NameId name) {
+  world().scheduler().stop(this, name);
+}
+
+int Behaviour::countNamed(NameId name) const {
+  return world().scheduler().countRunning(this, name);
 }
 
 RoutineId Behaviour::startRoutine(std::string_view name) {
-  const RoutineFactory* make = classInfo().routine(std::string(name));
-  if (!make) {
+  const RoutineBinding* r = classInfo().routine(name);
+  if (!r) {
     Log::error("no routine named " + std::string(name) + " on " + className());
     return {};
   }
-  return startRoutine((*make)(*this), name);
+  return startNamed(r->make(*this), r->id);
 }
 
 void Behaviour::stopRoutine(std::string_view name) {
-  world().scheduler().stop(this, internName(name));
+  if (NameId id = registeredName(name); id != kNoName) stopNamed(id);
 }
 
 void Behaviour::stopRoutine(RoutineId id) {
@@ -61,8 +92,13 @@ bool Behaviour::isRunning(RoutineId id) const {
   return world().scheduler().isRunning(id);
 }
 
+int Behaviour::runningRoutines() const {
+  return countNamed(kNoName);
+}
+
 int Behaviour::runningRoutines(std::string_view name) const {
-  return world().scheduler().countRunning(this, internName(name));
+  NameId id = registeredName(name);
+  return id == kNoName ? 0 : countNamed(id);
 }
 
 // ---- Delayed calls --------------------------------------------------------------------------

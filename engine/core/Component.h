@@ -81,16 +81,31 @@ class Behaviour : public Component, public RoutineOwner {
   virtual void onDestroy() {}
 
   // ---- Timed routines ----
-  // Starts a routine (runs to its first wait inside this call). A name lets stopRoutine find it.
-  RoutineId startRoutine(Routine routine, std::string_view name = {});
-  // Starts the routine registered under name for this class; an unknown name logs an error.
+  // Each start runs the routine to its first wait inside the call.
+  // A routine member of this behaviour's class, known by the name its registration gives it
+  // (c.routine("shakeWait", &Control::shakeWait)); one the registration does not name logs an
+  // error and does not start.
+  template <class T>
+  RoutineId startRoutine(Routine (T::*method)());
+  // The routine registered under name for this class; an unknown name logs an error.
   RoutineId startRoutine(std::string_view name);
-  // Ends every running routine of this behaviour started under name.
+  // A routine with no name (a one-off): it ends by its id or with all of this behaviour's.
+  RoutineId startRoutine(Routine routine);
+  // The name given at the call; goes once every behaviour starts its routines by member.
+  RoutineId startRoutine(Routine routine, std::string_view name);
+  // Ends every running routine of this behaviour started as that member or under that name; a
+  // name that no routine of the class bears logs an error.
+  template <class T>
+  void stopRoutine(Routine (T::*method)());
   void stopRoutine(std::string_view name);
   void stopRoutine(RoutineId id);
   void stopAllRoutines();
   bool isRunning(RoutineId id) const;
-  int runningRoutines(std::string_view name = {}) const;
+  // How many of this behaviour's routines run: all, or those of a member or a name.
+  int runningRoutines() const;
+  template <class T>
+  int runningRoutines(Routine (T::*method)()) const;
+  int runningRoutines(std::string_view name) const;
 
   // ---- Delayed calls: the message `method` of this behaviour, after seconds of game time ----
   void invoke(std::string_view method, float seconds);
@@ -106,6 +121,13 @@ class Behaviour : public Component, public RoutineOwner {
  private:
   friend class World;
   friend class Scheduler;
+  RoutineId startNamed(Routine routine, NameId name);
+  void stopNamed(NameId name);
+  int countNamed(NameId name) const;
+  // The name of a routine member, or an error in the log when its registration gives none.
+  NameId registeredName(NameId name) const;
+  NameId registeredName(std::string_view name) const;
+
   uint64_t seq_ = 0;  // creation order
   bool created_ = false;
   bool started_ = false;
@@ -126,6 +148,25 @@ constexpr unsigned hookMaskOf() {
       m |= kHookOverlay;
   }
   return m;
+}
+
+template <class T>
+RoutineId Behaviour::startRoutine(Routine (T::*method)()) {
+  static_assert(std::is_base_of_v<Behaviour, T>, "a routine of a behaviour's own class");
+  NameId name = registeredName(RoutineNames<T>::of(method));
+  if (name == kNoName) return {};
+  return startNamed((static_cast<T*>(this)->*method)(), name);
+}
+
+template <class T>
+void Behaviour::stopRoutine(Routine (T::*method)()) {
+  if (NameId name = registeredName(RoutineNames<T>::of(method)); name != kNoName) stopNamed(name);
+}
+
+template <class T>
+int Behaviour::runningRoutines(Routine (T::*method)()) const {
+  NameId name = registeredName(RoutineNames<T>::of(method));
+  return name == kNoName ? 0 : countNamed(name);
 }
 
 }  // namespace gunsim

@@ -47,6 +47,12 @@ std::vector<const StaticBinding*> Registry::statics() {
   return out;
 }
 
+std::vector<std::string> Registry::duplicates() {
+  std::vector<std::string> out;
+  for (auto& [n, c] : table()) out.insert(out.end(), c->duplicates.begin(), c->duplicates.end());
+  return out;
+}
+
 std::vector<float> numbersOf(const Value& v, size_t minCount, size_t maxCount, const char* what) {
   const auto& items = v.items();
   if (items.size() < minCount || items.size() > maxCount)

@@ -39,10 +39,11 @@ class Registry {
   // "Class.field" of a registered static.
   static std::optional<Value> readStatic(const std::string& fullName);
   static std::vector<const StaticBinding*> statics();
+  // "Class: field x registered twice" for each name a registration gave twice.
+  static std::vector<std::string> duplicates();
 };
 
-// ---- Field conversions
-// ---------------------------------------------------------------------------
+// ---- Field conversions --------------------------------------------------------------------------
 
 template <class T, class = void>
 struct FieldTraits;  // no conversion for this type: a compile error names it
@@ -183,9 +184,7 @@ class ClassBuilder {
 
   template <class F, class B>
   requires std::is_base_of_v<B, T> ClassBuilder& field(const char* name, F B::*member) {
-    FieldBinding b;
-    b.name = name;
-    b.type = FieldTraits<F>::type;
+    FieldBinding b = newField(name, FieldTraits<F>::type);
     b.assign = [member](Component& c, const Value& v, FieldContext& ctx) {
       FieldTraits<F>::assign(static_cast<T&>(c).*member, v, ctx);
     };
@@ -201,9 +200,7 @@ class ClassBuilder {
   // A field with its own conversion: fn(T&, const Value&, FieldContext&), throwing ContentError.
   template <class Fn>
   ClassBuilder& custom(const char* name, const char* type, Fn fn) {
-    FieldBinding b;
-    b.name = name;
-    b.type = type;
+    FieldBinding b = newField(name, type);
     b.assign = [fn](Component& c, const Value& v, FieldContext& ctx) {
       fn(static_cast<T&>(c), v, ctx);
     };
@@ -212,19 +209,26 @@ class ClassBuilder {
   }
 
   ClassBuilder& message(const char* name, void (T::*method)()) {
+    noteDuplicate(info_.messages.count(name) > 0, "message", name);
     info_.messages[name] = [method](Component& c, const std::string*) {
       (static_cast<T&>(c).*method)();
     };
     return *this;
   }
   ClassBuilder& message(const char* name, void (T::*method)(const std::string&)) {
+    noteDuplicate(info_.messages.count(name) > 0, "message", name);
     info_.messages[name] = [method](Component& c, const std::string* arg) {
       (static_cast<T&>(c).*method)(arg ? *arg : std::string());
     };
     return *this;
   }
+  // A routine member, started by it (startRoutine(&T::method)) or by name.
   ClassBuilder& routine(const char* name, Routine (T::*method)()) {
-    info_.routines[name] = [method](Component& c) { return (static_cast<T&>(c).*method)(); };
+    noteDuplicate(info_.routine(name) || RoutineNames<T>::of(method) != kNoName, "routine", name);
+    NameId id = internName(name);
+    info_.routines.push_back(
+        {name, id, [method](Component& c) { return (static_cast<T&>(c).*method)(); }});
+    RoutineNames<T>::members.emplace_back(method, id);
     return *this;
   }
 
@@ -234,6 +238,7 @@ class ClassBuilder {
     F initial = *member;
     StaticBinding b;
     b.name = info_.name + "." + name;
+    for (auto& other : info_.statics) noteDuplicate(other.name == b.name, "static", name);
     if constexpr (ReadableField<F>)
       b.read = [member] { return FieldTraits<F>::read(*member); };
     else
@@ -249,6 +254,18 @@ class ClassBuilder {
   }
 
  private:
+  FieldBinding newField(const char* name, const char* type) {
+    noteDuplicate(info_.field(name) != nullptr, "field", name);
+    FieldBinding b;
+    b.name = name;
+    b.type = type;
+    return b;
+  }
+  void noteDuplicate(bool twice, const char* what, const char* name) {
+    if (twice)
+      info_.duplicates.push_back(info_.name + ": " + what + " " + name + " registered twice");
+  }
+
   ClassInfo& info_;
 };
 

@@ -76,26 +76,65 @@ TEST(Routines, CodeBeforeTheFirstWaitRunsInsideTheStartCall) {
   EXPECT_EQ(before, 2);
 }
 
-TEST(Routines, StopByNameEndsEveryInstanceOfThatName) {
-  Sim sim;
-  auto& w = sim.world().createObject("w").add<Waiter>();
-  w.startRoutine("ticker");
-  w.startRoutine("ticker");
-  w.startRoutine(w.ticker(), "other");
-  sim.frames(2);  // a frame wait begun before frame 0 resumes in frame 1
-  EXPECT_EQ(w.resumed, 3);
-  EXPECT_EQ(w.runningRoutines("ticker"), 2);
-  w.stopRoutine("ticker");
-  EXPECT_EQ(w.runningRoutines("ticker"), 0);
-  sim.frames(2);
-  EXPECT_EQ(w.resumed, 5) << "only the other routine goes on";
+// A routine started by its member carries its registered name: stopping by the member or by the
+// name ends every instance of it and nothing else.
+TEST(Routines, StopByMemberOrNameEndsEveryInstanceOfThatRoutine) {
+  for (bool byMember : {true, false}) {
+    SCOPED_TRACE(byMember ? "by member" : "by name");
+    Sim sim;
+    auto& w = sim.world().createObject("w").add<Waiter>();
+    w.startRoutine(&Waiter::ticker);
+    w.startRoutine("ticker");
+    w.startRoutine(w.ticker());  // the same code, started without a name
+    sim.frames(2);               // a frame wait begun before frame 0 resumes in frame 1
+    EXPECT_EQ(w.resumed, 3);
+    EXPECT_EQ(w.runningRoutines(&Waiter::ticker), 2);
+    if (byMember)
+      w.stopRoutine(&Waiter::ticker);
+    else
+      w.stopRoutine("ticker");
+    EXPECT_EQ(w.runningRoutines("ticker"), 0);
+    EXPECT_EQ(w.runningRoutines(), 1);
+    sim.frames(2);
+    EXPECT_EQ(w.resumed, 5) << "only the unnamed one goes on";
+    EXPECT_TRUE(sim.errors().empty());
+  }
 }
 
-TEST(Routines, AnUnknownRoutineNameLogsAnError) {
+// A misspelt or unregistered routine cannot fail silently: each is an error in the log, and
+// nothing starts or stops.
+TEST(Routines, ANameOrMemberThatNoRegisteredRoutineBearsLogsAnError) {
   Sim sim;
   auto& w = sim.world().createObject("w").add<Waiter>();
+  w.startRoutine(&Waiter::ticker);
   w.startRoutine("nope");
-  EXPECT_EQ(sim.errors(), (std::vector<std::string>{"no routine named nope on Waiter"}));
+  w.stopRoutine("tickr");
+  w.startRoutine(&Waiter::waitOnce);
+  EXPECT_EQ(w.runningRoutines("tickr"), 0);
+  EXPECT_EQ(sim.errors(), (std::vector<std::string>{
+                              "no routine named nope on Waiter",
+                              "no routine named tickr on Waiter",
+                              "a routine of Waiter that its registration does not name",
+                              "no routine named tickr on Waiter",
+                          }));
+  EXPECT_EQ(w.runningRoutines(), 1) << "the ticker alone runs";
+}
+
+TEST(Registry, ANameRegisteredTwiceIsRefusedBeforeAnythingLoads) {
+  struct Twice : Behaviour {
+    int a = 0;
+    Routine r() { co_return; }
+    void m() {}
+  };
+  ClassInfo& info = classInfoOf<Twice>();
+  info.name = "Twice";
+  ClassBuilder<Twice> c(info);
+  c.field("a", &Twice::a).field("a", &Twice::a);
+  c.routine("r", &Twice::r).routine("r2", &Twice::r);
+  c.message("m", &Twice::m).message("m", &Twice::m);
+  EXPECT_EQ(info.duplicates, (std::vector<std::string>{"Twice: field a registered twice",
+                                                       "Twice: routine r2 registered twice",
+                                                       "Twice: message m registered twice"}));
 }
 
 TEST(Routines, ARoutineEndsWithItsObjectAndNeverResumes) {
@@ -120,6 +159,7 @@ TEST(Routines, ARoutineMayStopItselfAndAwaitAnother) {
   Sim sim;
   auto& w = sim.world().createObject("w").add<Waiter>();
   std::vector<int> steps;
+  RoutineId self;
   auto inner = [&]() -> Routine {
     steps.push_back(1);
     co_await seconds(0.05f);
@@ -128,11 +168,11 @@ TEST(Routines, ARoutineMayStopItselfAndAwaitAnother) {
   auto outer = [&]() -> Routine {
     co_await inner();
     steps.push_back(3);
-    w.stopRoutine("outer");
+    w.stopRoutine(self);
     co_await nextFrame();
     steps.push_back(4);
   };
-  w.startRoutine(outer(), "outer");
+  self = w.startRoutine(outer());
   sim.frames(10);
   EXPECT_EQ(steps, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(w.runningRoutines(), 0);

@@ -216,8 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Presses, RevolverSpinStops,
                                            StopCase{"Hammer", false}),
                          [](const auto& info) { return caseName(info.param.what); });
 
-// ---- Help prompt
-// ----------------------------------------------------------------------------------
+// ---- Help prompt --------------------------------------------------------------------------------
 
 int prompts(const Sim& sim) {
   int n = 0;
@@ -289,8 +288,7 @@ TEST(RevolverHelp, NeverShownOnceCasesWereEjectedInThisRun) {
   EXPECT_EQ(prompts(sim), 0);
 }
 
-// ---- Advert
-// ---------------------------------------------------------------------------------------
+// ---- Advert -------------------------------------------------------------------------------------
 
 class RevolverAdvert : public ::testing::TestWithParam<bool> {};
 

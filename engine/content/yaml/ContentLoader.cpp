@@ -551,6 +551,8 @@ class Loader {
 }  // namespace
 
 std::shared_ptr<Assets> loadContent(const std::string& dir, const ContentOptions& options) {
+  // A name registered twice would make content mean one of two things.
+  for (const std::string& d : Registry::duplicates()) throw ContentError(d);
   return Loader(dir, options).load();
 }
 
