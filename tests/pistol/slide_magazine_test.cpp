@@ -127,7 +127,7 @@ TEST(PistolMagazine, TheButtonIntoAnEmptyPistolNeedsTheSlideWorked) {
 // it again, 0.28 s later.
 TEST(PistolMagazine, TheButtonLevelsTheGunOnlyAfterPuttingTheMagazineIn) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   for (bool goesIn : {true, false}) {
     SCOPED_TRACE(goesIn ? "in" : "out");
     shakeRotate::tilt(0.5f, 3);  // whatever was commanded last
@@ -194,8 +194,8 @@ TEST(PistolSlide, PressAndReleaseOfTheSlideButton) {
 // the wish first): the press fires as the trigger's slide step does, the release cocks.
 TEST(PistolSlide, TheSlideButtonFiresWhenAShotIsStillWanted) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   fire(sim);
   ASSERT_TRUE(Control::okidacOn);
@@ -213,7 +213,7 @@ TEST(PistolSlide, TheSlideButtonFiresWhenAShotIsStillWanted) {
   sim.advance(1.2f);
   EXPECT_EQ(sim.particlesEmitted("MetakEFF"), 0) << "no live cartridge thrown out";
   EXPECT_EQ(sim.particlesEmitted("CauraEFF"), 1);
-  EXPECT_EQ(gun.part("Telo").get<Control>()->bulletfired, 2);
+  EXPECT_EQ(gun.pistol().bulletfired, 2);
 
   sim.clearRecords();
   gun.send("repetirUp");

@@ -287,7 +287,7 @@ TEST(RevolverChambers, ARecordOutsideOneToSixIsAnErrorNamingIt) {
 // revolver): the pull logs an error with the chamber and fires nothing.
 TEST(RevolverChambers, APullBeyondTheCylindersChambersIsAnErrorAndFiresNothing) {
   RevolverSim sim("1R");
-  sim.gun->require<guncontrol>("guncontrol").bulletnumberInt = 4;
+  sim.gun().require<guncontrol>("guncontrol").bulletnumberInt = 4;
   guncontrol::bulletnumber = 4;
   guncontrol::metakid = 300;
   setChambers({{5, 1}});
