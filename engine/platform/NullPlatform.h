@@ -1,5 +1,5 @@
-// Platform pieces that do nothing, for a world that has no real ones: downloads that fail at
-// once, no files, no codec, a URL opener that only checks and records, an application that
+// Platform pieces that do nothing, for a world that has no real ones: downloads that fail at the
+// next poll, no files, no codec, a URL opener that only checks and records, an application that
 // only remembers a quit.
 #pragma once
 
