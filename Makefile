@@ -11,13 +11,13 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 # The test folders whose programs start threads: the downloads worker and the local web server.
-TSAN_TESTS ?= platform
+TSAN_TESTS ?= platform banners
 JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps configure build sanitize tsan bench format format-check clean
+.PHONY: run test deps configure build sanitize tsan bench format format-check clean banners
 
 run: build
 	./$(BUILD)/app/gunsim $(ARGS)
@@ -55,6 +55,11 @@ tsan: deps
 	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
 	    ctest --test-dir $(TSAN_BUILD)/tests/$$t --output-on-failure -j $(JOBS) || exit 1; \
 	done
+
+# The sample banner set on the address the scenes' banner values name, for a run beside
+# `make run`; a plain static file server, stopped with Ctrl+C.
+banners:
+	python3 -m http.server 8642 --bind 127.0.0.1 --directory tools/banner-server
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
