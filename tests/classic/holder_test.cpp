@@ -9,6 +9,7 @@
 #include "game/_gameControl.h"
 #include "pistol/Control.h"
 #include "tests/classic/ClassicSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim {
 namespace {
@@ -226,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(Classic, ClassicShot,
                                            ShotCase{"VibrationOnly", false, true, false, 0, 1},
                                            ShotCase{"MainFlowsVibrationDoesNotCount", false, false,
                                                     true, 0, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test::ByName());
 
 // The main flow's chosen kind says nothing here: the holder's counter counts the revolver.
 TEST(ClassicHolder, TheCounterCountsTheRevolversCartridges) {

@@ -9,6 +9,7 @@
 #include "classic/touchMenu.h"
 #include "engine/core/Collider.h"
 #include "tests/classic/ClassicSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim {
 namespace {
@@ -76,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SwipeCase{"MostlyVerticalDoesNothing", 5, {30, 200}, 5, 0, false},
                       SwipeCase{"DiagonalDoesNothing", 5, {-120, 120}, 5, 0, false},
                       SwipeCase{"ATapOpens", 7, {0, 0}, 7, 0, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 // A touch that ends over the wheel but began elsewhere is judged against the first point of the
 // last touch that began on the wheel.

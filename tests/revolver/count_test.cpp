@@ -10,6 +10,7 @@
 #include "pistol/Control.h"
 #include "revolver/count.h"
 #include "revolver/guncontrol.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -52,7 +53,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, CartridgeCounter,
                                            CountCase{true, false, 4, 6, 1, 2, "1/2"},
                                            CountCase{true, false, 4, 6, 1, 1, ""},
                                            CountCase{false, false, 4, 6, 9, 17, "4/6"},
-                                           CountCase{false, true, 0, 5, 9, 17, "0/5"}));
+                                           CountCase{false, true, 0, 5, 9, 17, "0/5"}),
+                         [](const auto& info) {
+                           const CountCase& c = info.param;
+                           return test::caseName(c.panel ? "" : "NoPanel_",
+                                                 c.revolver ? "Revolver_" : "Pistol_",
+                                                 *c.text ? c.text : "Blank");
+                         });
 
 }  // namespace
 }  // namespace gunsim
