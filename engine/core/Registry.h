@@ -144,6 +144,14 @@ struct FieldTraits<std::shared_ptr<Sprite>> {
     f = ctx.sprite(v);
   }
 };
+// A texture is named as a sprite is; the field takes the whole picture.
+template <>
+struct FieldTraits<std::shared_ptr<Texture>> {
+  static constexpr const char* type = "texture";
+  static void assign(std::shared_ptr<Texture>& f, const Value& v, FieldContext& ctx) {
+    f = ctx.sprite(v)->texture;
+  }
+};
 template <>
 struct FieldTraits<std::shared_ptr<AudioClip>> {
   static constexpr const char* type = "sound";

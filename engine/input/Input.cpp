@@ -1,8 +1,17 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace gunsim {
+
+namespace {
+
+float finite(float v) {
+  return std::isfinite(v) ? v : 0.0f;
+}
+
+}  // namespace
 
 Touch* Input::findTouch(int id) {
   for (auto& t : touches_)
@@ -24,6 +33,14 @@ void Input::touchMove(int id, Vec2 position) {
   t->delta = t->delta + (position - t->position);
   t->position = position;
   if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+}
+
+void Input::setAcceleration(Vec3 g) {
+  acceleration_ = {finite(g.x), finite(g.y), finite(g.z)};
+}
+
+void Input::setStick(Vec2 s) {
+  stick_ = {std::clamp(finite(s.x), -1.0f, 1.0f), std::clamp(finite(s.y), -1.0f, 1.0f)};
 }
 
 void Input::setPointerDown(bool down) {

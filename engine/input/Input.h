@@ -31,6 +31,9 @@ class Input {
   bool backKeyWentDown() const { return back_; }
   // Acceleration in g; a phone held flat reads (0, 0, -1).
   Vec3 acceleration() const { return acceleration_; }
+  // A game controller's aiming stick (its right stick or d-pad): each axis -1..1, x to the right,
+  // y up; zero at rest or with no controller.
+  Vec2 stick() const { return stick_; }
 
   // ---- What backends write, before the frame ----
   // A release that comes before any frame has seen its press is held over to the next frame,
@@ -45,7 +48,9 @@ class Input {
   void touchMove(int id, Vec2 position);
   void touchUp(int id);
   void pressBack() { back_ = true; }
-  void setAcceleration(Vec3 g) { acceleration_ = g; }
+  // A reading that is not a finite number (a driver can send one) is taken as 0 on that axis.
+  void setAcceleration(Vec3 g);
+  void setStick(Vec2 s);
 
   // Called by the frame loop after the frame: edges become levels, ended touches go.
   void endFrame();
@@ -58,6 +63,7 @@ class Input {
   bool releasePending_ = false;
   bool back_ = false;
   Vec3 acceleration_{0, 0, -1};
+  Vec2 stick_;
   std::vector<Touch> touches_;
 };
 
