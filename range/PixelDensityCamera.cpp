@@ -19,13 +19,13 @@ void PixelDensityCamera::update() {
 }
 
 GUNSIM_REGISTER(PixelDensityCamera) {
-  c.custom("pixelsToUnits", "float, above 0", [](PixelDensityCamera& p, const Value& v,
-                                                 FieldContext&) {
-    const double ratio = v.asNumber();
-    if (!(ratio > 0) || !std::isfinite(ratio))
-      throw ContentError("pixelsToUnits must be above 0", v.line());
-    p.pixelsToUnits = static_cast<float>(ratio);
-  });
+  c.custom("pixelsToUnits", "float, above 0",
+           [](PixelDensityCamera& p, const Value& v, FieldContext&) {
+             const double ratio = v.asNumber();
+             if (!(ratio > 0) || !std::isfinite(ratio))
+               throw ContentError("pixelsToUnits must be above 0", v.line());
+             p.pixelsToUnits = static_cast<float>(ratio);
+           });
 }
 
 }  // namespace gunsim

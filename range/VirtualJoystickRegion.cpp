@@ -114,8 +114,8 @@ void VirtualJoystickRegion::press(Vec2 at, float width, float height) {
 // held, or pushed all the way by the stick, never farther than thumbMaxDistance from the base's
 // centre. The direction comes from the knob's unclamped offset.
 void VirtualJoystickRegion::drawAt(Overlay& overlay, Vec2 at, float height) {
-  const Rect base{at.x - backgroundWidth / 2, height - at.y - backgroundHeight / 2,
-                  backgroundWidth, backgroundHeight};
+  const Rect base{at.x - backgroundWidth / 2, height - at.y - backgroundHeight / 2, backgroundWidth,
+                  backgroundHeight};
   Rect knob{at.x - thumbWidth / 2, height - at.y - thumbHeight / 2, thumbWidth, thumbHeight};
   const Vec2 centre{at.x, height - at.y};
   const Input& in = world().input();

@@ -8,7 +8,8 @@
 namespace gunsim {
 
 void heldRevolver::onCreate() {
-  if (revolvers.empty()) throw GameError("heldRevolver of " + object().name() + " has no revolvers");
+  if (revolvers.empty())
+    throw GameError("heldRevolver of " + object().name() + " has no revolvers");
   const int count = static_cast<int>(revolvers.size());
   const int chosen = thegame::sceneInt >= 1 && thegame::sceneInt <= count ? thegame::sceneInt : 1;
   for (int k = 1; k <= count; ++k) revolvers[k - 1]->setActive(k == chosen);

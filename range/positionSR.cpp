@@ -15,8 +15,8 @@ namespace gunsim {
 
 namespace {
 
-constexpr float kSlow = 50;   // a full push or a tilt of 1 g moves 1/50 a frame
-constexpr float kHold = 2;    // where the range is held before each move, either way
+constexpr float kSlow = 50;  // a full push or a tilt of 1 g moves 1/50 a frame
+constexpr float kHold = 2;   // where the range is held before each move, either way
 
 float numberOrZero(float v) {
   return std::isnan(v) ? 0.0f : v;
@@ -51,8 +51,8 @@ void positionSR::Gyro() {
   }
   Transform& range = shootingRange->transform();
   const Vec3 p = range.position();
-  range.setPosition({std::clamp(p.x, -kHold, kHold) + XxTemp,
-                     std::clamp(p.y, -kHold, kHold) + YYTemp, p.z});
+  range.setPosition(
+      {std::clamp(p.x, -kHold, kHold) + XxTemp, std::clamp(p.y, -kHold, kHold) + YYTemp, p.z});
 }
 
 // Every button whose name the pick bears acts.

@@ -13,11 +13,11 @@ namespace gunsim {
 
 namespace {
 
-constexpr float kPull = 0.5f;      // of the way to the tilt target, every frame
-constexpr float kStep = 0.02f;     // world units a frame
-constexpr int kMaxSteps = 1000;    // frames one press moves for, at most
-constexpr float kBoundX = 2.5f;    // either way
-constexpr float kBoundUp = 1.9f;   // y
+constexpr float kPull = 0.5f;     // of the way to the tilt target, every frame
+constexpr float kStep = 0.02f;    // world units a frame
+constexpr int kMaxSteps = 1000;   // frames one press moves for, at most
+constexpr float kBoundX = 2.5f;   // either way
+constexpr float kBoundUp = 1.9f;  // y
 constexpr float kBoundDown = -1.2f;
 
 // A step button, its routine and the state the ball plays while it is held.

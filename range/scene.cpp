@@ -23,7 +23,9 @@ void scene::update() {
 }
 
 GUNSIM_REGISTER(scene) {
-  c.field("scPlus", &scene::scPlus).field("scMinus", &scene::scMinus).field("scShoot", &scene::scShoot);
+  c.field("scPlus", &scene::scPlus)
+      .field("scMinus", &scene::scMinus)
+      .field("scShoot", &scene::scShoot);
 }
 
 }  // namespace gunsim
