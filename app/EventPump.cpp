@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ScreenEffects.h"
+#include "engine/base/Log.h"
 #include "engine/components/Button.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -39,6 +40,11 @@ bool isEnter(SDL_Keycode k) {
   return k == SDLK_RETURN || k == SDLK_KP_ENTER;
 }
 
+// Of a stick's full throw, what counts as at rest: worn sticks do not centre exactly.
+constexpr float kDeadZone = 0.25f;
+// A trigger counts as pulled past this, and as let go below the lower mark.
+constexpr Sint16 kTriggerPulled = 16000, kTriggerLetGo = 8000;
+
 }  // namespace
 
 EventPump::EventPump(World& world, SDL_Window* window, SdlRenderer& renderer,
@@ -47,7 +53,16 @@ EventPump::EventPump(World& world, SDL_Window* window, SdlRenderer& renderer,
       input_(world.input()),
       window_(window),
       renderer_(renderer),
-      effects_(effects) {}
+      effects_(effects) {
+  // Controllers already plugged in arrive as "added" events.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    Log::warning(std::string("no game controllers: ") + SDL_GetError());
+}
+
+EventPump::~EventPump() {
+  for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 void EventPump::pump() {
   SDL_Event e;
@@ -71,6 +86,19 @@ void EventPump::pump() {
       case SDL_FINGERMOTION:
       case SDL_FINGERUP:
         finger(e.tfinger);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        controllerAdded(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        controllerRemoved(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        controllerButton(e.cbutton);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        controllerAxis(e.caxis);
         break;
       default:
         break;
@@ -162,6 +190,49 @@ void EventPump::fingerDown(SDL_FingerID finger, Vec2 at) {
   if (!input_.pointerHeld()) input_.setPointer(at, true);
 }
 
+void EventPump::controllerAdded(int deviceIndex) {
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) {
+    Log::warning(std::string("a game controller cannot be opened: ") + SDL_GetError());
+    return;
+  }
+  controllers_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c))] = c;
+}
+
+void EventPump::controllerRemoved(SDL_JoystickID id) {
+  auto it = controllers_.find(id);
+  if (it == controllers_.end()) return;
+  SDL_GameControllerClose(it->second);
+  controllers_.erase(it);
+}
+
+void EventPump::controllerButton(const SDL_ControllerButtonEvent& e) {
+  const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+  const auto button = static_cast<SDL_GameControllerButton>(e.button);
+  if (button == SDL_CONTROLLER_BUTTON_B) {
+    if (down) input_.pressBack();
+    return;
+  }
+  if (const char* name = SDL_GameControllerGetStringForButton(button))
+    shortcut(world_, std::string("pad ") + name, down);
+}
+
+// The right trigger is an axis; past its mark it is a button.
+void EventPump::controllerAxis(const SDL_ControllerAxisEvent& e) {
+  if (e.axis != SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
+  const bool pulled = rightTriggerDown_ ? e.value > kTriggerLetGo : e.value > kTriggerPulled;
+  if (pulled == rightTriggerDown_) return;
+  rightTriggerDown_ = pulled;
+  shortcut(world_, "pad righttrigger", pulled);
+}
+
+Vec2 EventPump::stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const {
+  if (controllers_.empty()) return {};
+  SDL_GameController* c = controllers_.begin()->second;
+  Vec2 s{SDL_GameControllerGetAxis(c, x) / 32767.0f, -SDL_GameControllerGetAxis(c, y) / 32767.0f};
+  return s.length() < kDeadZone ? Vec2{} : s;
+}
+
 void EventPump::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -185,11 +256,32 @@ void EventPump::tilt(float dt) {
   float ease = std::min(1.0f, dt * 6);
   keyTilt_ = keyTilt_ + (want - keyTilt_) * ease;
 
-  Vec2 t = dragging_ ? dragTilt_ : keyTilt_;
+  const Vec2 pad = stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY);
+  Vec2 t = dragging_ ? dragTilt_ : pad.length() > 0 ? pad : keyTilt_;
   t.x = std::clamp(t.x, -1.0f, 1.0f);
   t.y = std::clamp(t.y, -1.0f, 1.0f);
   float z2 = std::max(0.0f, 1 - t.x * t.x - t.y * t.y);
   input_.setAcceleration({t.x, t.y, -std::sqrt(z2)});
+  input_.setStick(aimingStick(k));
+}
+
+// The right stick, else the d-pad, else the arrow keys.
+Vec2 EventPump::aimingStick(const Uint8* keys) const {
+  const Vec2 right = stick(SDL_CONTROLLER_AXIS_RIGHTX, SDL_CONTROLLER_AXIS_RIGHTY);
+  if (right.length() > 0) return right;
+  auto held = [](bool plus, bool minus) { return static_cast<float>(plus) - minus; };
+  if (!controllers_.empty()) {
+    SDL_GameController* c = controllers_.begin()->second;
+    auto button = [c](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(c, b) != 0;
+    };
+    const Vec2 pad{
+        held(button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT), button(SDL_CONTROLLER_BUTTON_DPAD_LEFT)),
+        held(button(SDL_CONTROLLER_BUTTON_DPAD_UP), button(SDL_CONTROLLER_BUTTON_DPAD_DOWN))};
+    if (pad.length() > 0) return pad;
+  }
+  return {held(keys[SDL_SCANCODE_RIGHT], keys[SDL_SCANCODE_LEFT]),
+          held(keys[SDL_SCANCODE_UP], keys[SDL_SCANCODE_DOWN])};
 }
 
 }  // namespace gunsim

@@ -3,6 +3,11 @@
 // fingers are touches 1 and up; the arrow keys or a right-button drag tilt the phone. F11 and
 // Alt+Enter switch fullscreen, F1 the developer overlay; an open dialog takes the clicks and
 // Enter / Escape before the game sees them.
+//
+// A game controller: its left stick tilts the phone; its right stick or d-pad is the aiming
+// stick (the arrow keys too, when neither is pushed); B is the back key, and its other buttons
+// press the buttons bound to "pad " + the button's name ("pad a", "pad rightshoulder", and the
+// right trigger as "pad righttrigger").
 #pragma once
 
 #include <SDL.h>
@@ -21,12 +26,16 @@ class ScreenEffects;
 class EventPump {
  public:
   EventPump(World& world, SDL_Window* window, SdlRenderer& renderer, ScreenEffects& effects);
+  ~EventPump();
+  EventPump(const EventPump&) = delete;
+  EventPump& operator=(const EventPump&) = delete;
 
   // Reads every event waiting.
   void pump();
   // True once the window has been closed.
   bool closed() const { return closed_; }
-  // Eases the tilt toward the arrow keys held for dt seconds and gives it to the accelerometer.
+  // Eases the tilt toward the arrow keys held for dt seconds and gives it to the accelerometer,
+  // unless a drag or a controller's left stick tilts it; sets the aiming stick.
   void tilt(float dt);
 
  private:
@@ -35,6 +44,13 @@ class EventPump {
   void mouseMotion(const SDL_MouseMotionEvent& e);
   void finger(const SDL_TouchFingerEvent& e);
   void fingerDown(SDL_FingerID finger, Vec2 at);
+  void controllerAdded(int deviceIndex);
+  void controllerRemoved(SDL_JoystickID id);
+  void controllerButton(const SDL_ControllerButtonEvent& e);
+  void controllerAxis(const SDL_ControllerAxisEvent& e);
+  // A controller's stick, each axis -1..1 with y up; zero inside the dead zone.
+  Vec2 stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const;
+  Vec2 aimingStick(const Uint8* keys) const;
   void toggleFullscreen();
   // A window position in points, as a drawing pixel from the bottom left.
   Vec2 toPixels(float x, float y) const;
@@ -50,6 +66,9 @@ class EventPump {
   bool dragging_ = false;
   // An SDL finger's touch id.
   std::map<SDL_FingerID, int> fingers_;
+  // The controllers plugged in, by joystick id; the first one aims and tilts.
+  std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+  bool rightTriggerDown_ = false;
 };
 
 }  // namespace gunsim

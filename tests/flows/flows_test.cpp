@@ -1,7 +1,7 @@
 // [game] A player's ways through the game, as the real program runs them headless and traces
 // them: the main flow's screens, a pistol fired three times, a revolver loaded, fired and
-// emptied, the banners with the sample banner set served, and the classic front end from its
-// title to a revolver and back.
+// emptied, the banners with the sample banner set served, the classic front end from its title
+// to a revolver and back, and its shooting range.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -157,6 +157,28 @@ TEST(ClassicFlow, TitleWheelRevolverAndBackTracedInOrder) {
   EXPECT_EQ(values(run, R"("name":"thegame.menuInt")", "value"), (std::vector<std::string>{"1"}));
   EXPECT_EQ(values(run, R"("name":"_gplay.ukupnometkova")", "value"),
             (std::vector<std::string>{"2"}));
+}
+
+// The range opened from the gun holder and left by its back button, each in the classic flow's
+// order (the old screen destroyed, then the new one built), with a hole for each of three shots.
+TEST(RangeFlow, FromTheHolderIntoTheRangeThreeShotsAndBack) {
+  ScriptRun run = runScript("range_flow.script", GUNSIM_CONTENT_DIR, {}, "--scene Classic");
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> seen = screens(run);
+  ASSERT_EQ(seen.size(), 14u);
+  const std::string gun = seen[5];
+  EXPECT_EQ(seen, (std::vector<std::string>{"+StartMenu(Clone)", "-StartMenu(Clone)",
+                                            "+Menu(Clone)", "-Menu(Clone)", "+GunHolder(Clone)",
+                                            gun, "-GunHolder(Clone)", "+ShootingRange(Clone)",
+                                            "+hole(Clone)", "+hole(Clone)", "+hole(Clone)",
+                                            "-ShootingRange(Clone)", "+GunHolder(Clone)", gun}));
+  EXPECT_EQ(
+      count(run, R"x("text":"Mouse: (230, 180, 0) width:640 height: 720 regionHeight: 504")x"), 2u)
+      << "the joystick's press, once for the overlay's layout and once for its repaint";
+  EXPECT_EQ(count(run, R"x("obj":"ShootingRange(Clone)","pitch")x"), 3u) << "three shots heard";
+  EXPECT_EQ(count(run, R"("level":"error")"), 0u);
+  EXPECT_EQ(values(run, R"("name":"thegame.menuInt")", "value"), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(values(run, R"("name":"thegame.loaded")", "value"), (std::vector<std::string>{"true"}));
 }
 
 // The content with its banner server moved to the address given.

@@ -159,13 +159,14 @@ TEST_P(BadRangeContent, TheLoaderRefusesItWithFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Range, BadRangeContent,
-    ::testing::Values(
-        BadRangeCase{"ABobOfPeriodZero", "test: {period: 0}", "period must be a number other than 0"},
-        BadRangeCase{"ACameraOfNoPixels", "PixelDensityCamera: {pixelsToUnits: 0}",
-                     "pixelsToUnits must be above 0"},
-        BadRangeCase{"ATargetKeepingNoHoles", "meta: {maxHoles: 0}", "maxHoles must be at least 1"},
-        BadRangeCase{"AJoystickInNoRegion", "VirtualJoystickRegion: {region: MIDDLE}",
-                     "unknown region MIDDLE"}),
+    ::testing::Values(BadRangeCase{"ABobOfPeriodZero", "test: {period: 0}",
+                                   "period must be a number other than 0"},
+                      BadRangeCase{"ACameraOfNoPixels", "PixelDensityCamera: {pixelsToUnits: 0}",
+                                   "pixelsToUnits must be above 0"},
+                      BadRangeCase{"ATargetKeepingNoHoles", "meta: {maxHoles: 0}",
+                                   "maxHoles must be at least 1"},
+                      BadRangeCase{"AJoystickInNoRegion", "VirtualJoystickRegion: {region: MIDDLE}",
+                                   "unknown region MIDDLE"}),
     test::ByName());
 
 }  // namespace

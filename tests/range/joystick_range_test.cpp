@@ -81,8 +81,8 @@ TEST(JoystickRange, APressOutsideItsRegionHidesAJoystickLeftOnScreen) {
   EXPECT_TRUE(sim.joystickDrawn().empty());
   sim.holdAt(sim.lowerLeft() + Vec2{20, 20});
   ASSERT_EQ(sim.joystickDrawn().size(), 2u);
-  EXPECT_NEAR(sim.joystickDrawn()[0].x + sim.joystickDrawn()[0].width / 2,
-              sim.lowerLeft().x + 20, 1e-3f);
+  EXPECT_NEAR(sim.joystickDrawn()[0].x + sim.joystickDrawn()[0].width / 2, sim.lowerLeft().x + 20,
+              1e-3f);
 }
 
 TEST(JoystickRange, APressLogsWhereItCameAndTheRegionThatTookIt) {
@@ -249,8 +249,8 @@ TEST(JoystickRange, TheHandHoldsTheHoldersRevolverWithTheFlashAtItsMuzzle) {
       Object* picture = sim.world().find("Hand")->child("revolver" + std::to_string(n));
       EXPECT_EQ(picture->activeSelf(), n == shown) << k << ": revolver" << n;
     }
-    Object& flash = *sim.world().find("Hand")->findPath("revolver" + std::to_string(shown) +
-                                                        "/muzzle/flash");
+    Object& flash =
+        *sim.world().find("Hand")->findPath("revolver" + std::to_string(shown) + "/muzzle/flash");
     EXPECT_FALSE(flash.require<SpriteRenderer>("flash").shown()) << k;
     EXPECT_TRUE(sim.errors().empty()) << k << ": " << sim.errors().front();
   }

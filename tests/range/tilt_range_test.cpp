@@ -91,17 +91,16 @@ TEST_P(TiltRangeStep, AnArrowMovesTheRangeWhileHeldAndTheBallShowsIt) {
             (std::vector<std::string>{c.ball, "lopta"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Range, TiltRangeStep,
-    ::testing::Values(StepCase{"down", 0, 0.02f, "loptayminus"},
-                      StepCase{"up", 0, -0.02f, "loptayplus"},
-                      StepCase{"left", 0.02f, 0, "loptazminus"},
-                      StepCase{"right", -0.02f, 0, "loptazplus"},
-                      StepCase{"upRight", -0.02f, -0.02f, "xxdesno"},
-                      StepCase{"upLeft", 0.02f, -0.02f, "xxlevo"},
-                      StepCase{"downLeft", 0.02f, 0.02f, "yylevo"},
-                      StepCase{"downRight", -0.02f, 0.02f, "yydesno"}),
-    [](const auto& info) { return test::caseName(info.param.arrow); });
+INSTANTIATE_TEST_SUITE_P(Range, TiltRangeStep,
+                         ::testing::Values(StepCase{"down", 0, 0.02f, "loptayminus"},
+                                           StepCase{"up", 0, -0.02f, "loptayplus"},
+                                           StepCase{"left", 0.02f, 0, "loptazminus"},
+                                           StepCase{"right", -0.02f, 0, "loptazplus"},
+                                           StepCase{"upRight", -0.02f, -0.02f, "xxdesno"},
+                                           StepCase{"upLeft", 0.02f, -0.02f, "xxlevo"},
+                                           StepCase{"downLeft", 0.02f, 0.02f, "yylevo"},
+                                           StepCase{"downRight", -0.02f, 0.02f, "yydesno"}),
+                         [](const auto& info) { return test::caseName(info.param.arrow); });
 
 TEST(TiltRange, AnArrowStopsAtItsBoundsWhichAreWiderUpThanDown) {
   TiltRangeSim sim;
@@ -185,7 +184,7 @@ TEST(TiltRange, TheZoomButtonsScrubTheZoomWhileHeldBetweenItsEnds) {
   sim.press("zoomInBtn");
   sim.advance(3);
   sim.release();
-  EXPECT_FLOAT_EQ(sim.zoom(), 2.2f);
+  EXPECT_FLOAT_EQ(sim.zoom(), 2.5f);
   sim.press("zoomOutBtn");
   sim.advance(3);
   sim.release();
