@@ -19,7 +19,7 @@ class meta : public Behaviour {
  public:
   // ---- Set in the scene ----
   Ref<Object> hole;
-  int maxHoles = 200;
+  int maxHoles = 300;
 
   void update() override;
 
