@@ -46,8 +46,11 @@ Object::Object(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() {
-  // Children first, then components, so nothing outlives what it points at.
+  // Children first, then components, so nothing outlives what it points at. Every component
+  // leaves the world here, whichever way its object goes: destroyed in a frame, or part of a
+  // tree that failed to build and is simply dropped.
   children_.clear();
+  for (auto& c : components_) world_->componentRemoved(*c);
   components_.clear();
 }
 
@@ -176,6 +179,7 @@ Component& Object::addComponent(std::unique_ptr<Component> component, const Clas
   components_.push_back(std::move(component));
   world_->componentAdded(c);
   c.attached();
+  c.attached_ = true;
   if (activeInHierarchy_ && c.enabled_) {
     c.activeAndEnabled_ = true;
     c.activeChanged(true);

@@ -247,6 +247,31 @@ void World::componentAdded(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) b->seq_ = nextSeq_++;
 }
 
+// Its object is being deleted: nothing of the world may point at it afterwards.
+void World::componentRemoved(Component& c) {
+  if (c.attached_) {
+    c.attached_ = false;
+    c.detached();
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->destroyed_) {
+    b->destroyed_ = true;
+    forget(*b);
+  }
+}
+
+// Drops a behaviour from everything that calls it: routines, delayed calls, the start queue and
+// the update lists (emptied in place, so that a walk over them in progress keeps its place).
+void World::forget(Behaviour& b) {
+  scheduler_.stopAll(&b);
+  std::erase_if(delayed_, [&b](const DelayedCall& d) { return d.owner == &b; });
+  std::erase(startQueue_, &b);
+  for (auto* list : {&updaters_, &afterUpdaters_, &overlayers_})
+    if (auto it = std::find(list->begin(), list->end(), &b); it != list->end()) {
+      *it = nullptr;
+      listsDirty_ = true;
+    }
+}
+
 void World::behaviourActivated(Behaviour& b) {
   if (b.destroyed_) return;
   if (!b.created_) {
@@ -431,20 +456,10 @@ void World::destroyNow(Object& object) {
       guarded([&] { b->onDisable(); });
     }
     if (b->created_) guarded([&] { b->onDestroy(); });
-    scheduler_.stopAll(b);
-    std::erase_if(delayed_, [b](const DelayedCall& d) { return d.owner == b; });
-    std::erase(startQueue_, b);
-    for (auto* list : {&updaters_, &afterUpdaters_, &overlayers_})
-      if (auto it = std::find(list->begin(), list->end(), b); it != list->end()) {
-        *it = nullptr;
-        listsDirty_ = true;
-      }
+    forget(*b);
   }
   if (!self) return;  // a hook destroyed it already
-  visitAll(object, [&](Object& o) {
-    for (size_t i = 0; i < o.componentCount(); ++i) o.component(i).detached();
-    return true;
-  });
+  // Deleting the tree takes its components out of the world's lists.
   std::unique_ptr<Object> owned =
       object.parent() ? object.parent()->release(object) : releaseRoot(object);
 }

@@ -223,6 +223,8 @@ class World {
   void behaviourActivated(Behaviour& b);
   void behaviourDeactivated(Behaviour& b);
   void componentAdded(Component& c);
+  void componentRemoved(Component& c);
+  void forget(Behaviour& b);
   void adoptRoot(std::unique_ptr<Object> root);
   std::unique_ptr<Object> releaseRoot(Object& root);
 

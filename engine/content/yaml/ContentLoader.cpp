@@ -9,11 +9,12 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 
 #include "engine/content/yaml/ArtSource.h"
+#include "engine/content/yaml/ContentFiles.h"
 #include "engine/content/yaml/ContentLoader.h"
+#include "engine/content/yaml/Numbers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
@@ -29,42 +30,82 @@ namespace {
 
 // ---- YAML to Value ---------------------------------------------------------------------------
 
-Value toValue(const YAML::Node& n) {
-  int line = n.Mark().line + 1;
-  switch (n.Type()) {
-    case YAML::NodeType::Null:
-    case YAML::NodeType::Undefined:
-      return Value();
-    case YAML::NodeType::Scalar: {
-      const std::string& s = n.Scalar();
-      if (n.Tag() == "!") return Value::string(s, line);  // quoted: always text
-      if (s == "true") return Value::boolean(true, line);
-      if (s == "false") return Value::boolean(false, line);
-      if (s == "~" || s == "null") return Value();
-      // Only plain decimal numbers: "inf", "nan" and hex stay text.
-      static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
-      if (std::regex_match(s, number)) return Value::number(std::stod(s), line);
-      return Value::string(s, line);
+// Aliases let a small file stand for a huge tree (nine levels of nine aliases are 387 million
+// nodes) or for an endless one (an alias inside its own anchor): the expansion is counted. The
+// repository's largest file has about 3,000 nodes and nests 12 deep.
+constexpr int kMaxYamlNodes = 100000;
+constexpr int kMaxYamlDepth = 64;
+
+class YamlReader {
+ public:
+  Value read(const YAML::Node& n, int depth = 0) {
+    int line = n.Mark().line + 1;
+    if (++nodes_ > kMaxYamlNodes)
+      throw ContentError("more than " + std::to_string(kMaxYamlNodes) +
+                             " values (aliases count each time they are used)",
+                         line);
+    if (depth > kMaxYamlDepth)
+      throw ContentError("nested more than " + std::to_string(kMaxYamlDepth) + " deep", line);
+    switch (n.Type()) {
+      case YAML::NodeType::Null:
+      case YAML::NodeType::Undefined:
+        return Value();
+      case YAML::NodeType::Scalar:
+        return scalar(n, line);
+      case YAML::NodeType::Sequence: {
+        std::vector<Value> items;
+        for (const auto& item : n) items.push_back(read(item, depth + 1));
+        return Value::list(std::move(items), line);
+      }
+      case YAML::NodeType::Map: {
+        std::vector<std::pair<std::string, Value>> entries;
+        for (const auto& kv : n) {
+          if (!kv.first.IsScalar())
+            throw ContentError("a key must be a plain name", kv.first.Mark().line + 1);
+          entries.emplace_back(kv.first.Scalar(), read(kv.second, depth + 1));
+        }
+        return Value::map(std::move(entries), line);
+      }
     }
-    case YAML::NodeType::Sequence: {
-      std::vector<Value> items;
-      for (const auto& item : n) items.push_back(toValue(item));
-      return Value::list(std::move(items), line);
-    }
-    case YAML::NodeType::Map: {
-      std::vector<std::pair<std::string, Value>> entries;
-      for (const auto& kv : n) entries.emplace_back(kv.first.Scalar(), toValue(kv.second));
-      return Value::map(std::move(entries), line);
-    }
+    return Value();
   }
-  return Value();
-}
+
+ private:
+  static Value scalar(const YAML::Node& n, int line) {
+    const std::string& s = n.Scalar();
+    if (n.Tag() == "!") return Value::string(s, line);  // quoted: always text
+    if (s == "true") return Value::boolean(true, line);
+    if (s == "false") return Value::boolean(false, line);
+    if (s == "~" || s == "null") return Value();
+    // Only plain decimal numbers: "inf", "nan" and hex stay text.
+    double d = 0;
+    switch (readNumber(s, d)) {
+      case NumberText::Number:
+        return Value::number(d, line);
+      case NumberText::OutOfRange:
+        throw ContentError("number " + s + " is out of range", line);
+      case NumberText::NotANumber:
+        break;
+    }
+    return Value::string(s, line);
+  }
+
+  int nodes_ = 0;
+};
 
 Value readYaml(const fs::path& path, const std::string& shown) {
+  std::string text;
   try {
-    return toValue(YAML::LoadFile(path.string()));
+    text = readRegularFile(path, kMaxYamlBytes, shown);
+  } catch (const ContentError& e) {
+    fail(shown, 1, e.what());
+  }
+  try {
+    return YamlReader().read(YAML::Load(text));
   } catch (const YAML::Exception& e) {
     fail(shown, e.mark.line + 1, e.msg);
+  } catch (const ContentError& e) {
+    fail(shown, e.line() ? e.line() : 1, e.what());
   }
 }
 
@@ -374,11 +415,27 @@ class Loader {
   Loader(const std::string& dir, const ContentOptions& options)
       : dir_(dir),
         shownRoot_(fs::path(dir).lexically_normal().filename().string()),
-        source_(std::make_shared<ContentSource>(dir, options.pixelDensity, options.cacheDir)) {
+        source_(std::make_shared<ContentSource>(dir, options.pixelDensity, options.cacheDir,
+                                                options.rasterizeSeconds)) {
     if (shownRoot_.empty()) shownRoot_ = fs::path(dir).parent_path().filename().string();
   }
 
+  // Whatever the standard library throws on the way (a folder that cannot be listed, memory)
+  // becomes a message naming the file being read, like every other problem.
   std::shared_ptr<Assets> load() {
+    try {
+      return loadAll();
+    } catch (const ContentError&) {
+      throw;
+    } catch (const std::bad_alloc&) {
+      fail(current_.empty() ? shownRoot_ : current_, 1, "out of memory");
+    } catch (const std::exception& e) {
+      fail(current_.empty() ? shownRoot_ : current_, 1, e.what());
+    }
+  }
+
+ private:
+  std::shared_ptr<Assets> loadAll() {
     if (!fs::is_directory(dir_)) throw ContentError("no content folder " + dir_);
     loadSounds();
     loadTemplates();
@@ -393,14 +450,13 @@ class Loader {
     return assets;
   }
 
- private:
   std::string shown(const fs::path& p) const {
     return shownRoot_ + "/" + fs::relative(p, dir_).generic_string();
   }
 
   void loadSounds() {
     for (const fs::path& p : yamlFiles(fs::path(dir_) / "sounds", false)) {
-      std::string file = shown(p);
+      std::string file = current_ = shown(p);
       Value v = readYaml(p, file);
       if (v.kind() != Value::Kind::Map) fail(file, v.line() ? v.line() : 1, "a sound is a map");
       std::string name = p.stem().string();
@@ -415,7 +471,7 @@ class Loader {
   void loadTemplates() {
     fs::path root = fs::path(dir_) / "templates";
     for (const fs::path& p : yamlFiles(root, true)) {
-      std::string file = shown(p);
+      std::string file = current_ = shown(p);
       Value v = readYaml(p, file);
       if (v.kind() != Value::Kind::Map) fail(file, 1, "a template is a map");
       TemplateSrc t;
@@ -482,7 +538,7 @@ class Loader {
   void loadScenes() {
     std::map<int, std::string> indexes;
     for (const fs::path& p : yamlFiles(fs::path(dir_) / "scenes", false)) {
-      std::string file = shown(p);
+      std::string file = current_ = shown(p);
       Value v = readYaml(p, file);
       if (v.kind() != Value::Kind::Map) fail(file, 1, "a scene is a map");
       SceneSpec s;
@@ -529,10 +585,13 @@ class Loader {
   void check() {
     World scratch;
     for (auto& [key, t] : templates_) {
+      current_ = t.file;
       CheckContext ctx({&t.object}, true, *source_, scratch);
       checkObject(t.object, ctx);
     }
-    for (const auto& roots : sceneSources_) {
+    for (size_t i = 0; i < sceneSources_.size(); ++i) {
+      const auto& roots = sceneSources_[i];
+      current_ = scenes_[i].file;
       std::vector<const ObjSrc*> ptrs;
       for (const ObjSrc& r : roots) ptrs.push_back(&r);
       CheckContext ctx(ptrs, false, *source_, scratch);
@@ -542,6 +601,7 @@ class Loader {
 
   std::string dir_;
   std::string shownRoot_;
+  std::string current_;  // the file being read or checked, for messages
   std::shared_ptr<ContentSource> source_;
   std::map<std::string, TemplateSrc> templates_;
   std::vector<SceneSpec> scenes_;
