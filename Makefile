@@ -9,12 +9,16 @@ PACKAGES := cmake g++ make pkg-config python3 clang-format \
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` runs the content fuzzer, in seconds.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps configure build sanitize bench format format-check clean
+.PHONY: run test deps configure build sanitize fuzz bench format format-check clean
 
 run: build
 	./$(BUILD)/app/gunsim $(ARGS)
@@ -44,6 +48,20 @@ sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The content loader under libFuzzer (clang, ASan, UBSan) for FUZZ_SECONDS, from seeds made from
+# content/ and the corpus it kept from earlier runs. Only the fuzz target and what it links is
+# built. What it finds is written to $(FUZZ_BUILD)/fuzz/crashes/.
+fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DGUNSIM_FUZZ=ON -DGUNSIM_BENCH=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target content_fuzz
+	python3 tools/fuzz_seeds.py content $(FUZZ_BUILD)/fuzz/seeds
+	mkdir -p $(FUZZ_BUILD)/fuzz/corpus $(FUZZ_BUILD)/fuzz/crashes
+	$(FUZZ_BUILD)/tests/fuzz/content_fuzz $(FUZZ_BUILD)/fuzz/corpus $(FUZZ_BUILD)/fuzz/seeds \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/fuzz/crashes/
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
@@ -56,4 +74,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format: clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

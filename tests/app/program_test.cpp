@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -83,6 +84,39 @@ TEST_F(Program, BadContentStopsBeforeAnyWindowWithFileAndLine) {
   Outcome r = run(common() + " --headless --frames 1");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("broken.yaml:"), std::string::npos) << r.err;
+}
+
+// What used to abort (an exception out of main) or crash a release build (a tree dropped with its
+// components still listed, when its art failed) ends with status 2 and the file, before a frame.
+TEST_F(Program, HostileContentEndsWithStatusTwoAndTheFile) {
+  const std::string scene =
+      "scene: S\nbuildIndex: 0\nobjects:\n  - name: Pic\n    components:\n"
+      "      - SpriteRenderer: {sprite: art/a.png}\n";
+  // A PNG header of 4x4 followed by bytes that are no picture.
+  const std::string brokenPng =
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04", 24) +
+      std::string(40, '\xff');
+  struct Case {
+    std::map<std::string, std::string> files;
+    const char* message;
+  } cases[] = {
+      {{{"sounds/s.yaml", "gain: 1e999\nparts: [{wave: sine}]\n"}},
+       "content/sounds/s.yaml:1: number 1e999 is out of range"},
+      {{{"sounds/s.yaml", "parts: [{wave: sine, beat: 0.1, notes: [C99999999999]}]\n"}},
+       "content/sounds/s.yaml:1: bad note C99999999999"},
+      {{{"scenes/S.yaml", scene}, {"art/a.png", brokenPng}},
+       "content/scenes/S.yaml:6: cannot read image art/a.png"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "content");
+    for (auto& [file, text] : c.files) {
+      fs::create_directories((dir / "content" / file).parent_path());
+      std::ofstream(dir / "content" / file, std::ios::binary) << text;
+    }
+    Outcome r = run(common() + " --headless --frames 3");
+    EXPECT_EQ(r.status, 2) << c.message << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(Program, BadScriptLineStopsWithItsNumber) {

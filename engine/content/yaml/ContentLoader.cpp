@@ -2,6 +2,7 @@
 // merged along their extends chains; then every scene and template is checked against the
 // registry before the game sees any of it: classes, fields, value types, references, art and
 // sounds. The first problem stops the load with "FILE:LINE: what is wrong".
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -102,6 +103,8 @@ Value readYaml(const fs::path& path, const std::string& shown) {
   }
   try {
     return YamlReader().read(YAML::Load(text));
+  } catch (const YAML::DeepRecursion& e) {
+    fail(shown, e.mark.line + 1, "nested more than " + std::to_string(kMaxYamlDepth) + " deep");
   } catch (const YAML::Exception& e) {
     fail(shown, e.mark.line + 1, e.msg);
   } catch (const ContentError& e) {
@@ -400,7 +403,8 @@ std::vector<fs::path> yamlFiles(const fs::path& dir, bool recursive) {
   std::vector<fs::path> out;
   if (!fs::is_directory(dir)) return out;
   auto take = [&](const fs::directory_entry& e) {
-    if (e.is_regular_file() && e.path().extension() == ".yaml") out.push_back(e.path());
+    // Anything named .yaml but a folder is read, so that one which is not a file says so.
+    if (e.path().extension() == ".yaml" && !e.is_directory()) out.push_back(e.path());
   };
   if (recursive)
     for (auto& e : fs::recursive_directory_iterator(dir)) take(e);

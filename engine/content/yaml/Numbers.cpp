@@ -45,8 +45,7 @@ NumberText readNumber(std::string_view text, double& out) {
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) return NumberText::OutOfRange;
   if (ec != std::errc() || end != s.data() + s.size()) return NumberText::NotANumber;
-  if (!std::isfinite(d) || std::fabs(d) > kMaxContentNumber ||
-      std::fpclassify(d) == FP_SUBNORMAL)
+  if (!std::isfinite(d) || std::fabs(d) > kMaxContentNumber || std::fpclassify(d) == FP_SUBNORMAL)
     return NumberText::OutOfRange;
   out = d;
   return NumberText::Number;
