@@ -144,32 +144,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "content/sounds/s.yaml:1:",
                     "sampleRate 1000000000 is outside 8000 to 96000"},
         // Pictures too large to make.
-        HostileCase{"SvgOfTenBillionPixels",
-                    {{"art/a.svg", svgOfSize("100000", "100000")},
-                     {kSceneFile, sceneShowing("art/a.svg")}},
-                    kSceneLine,
-                    "SVG art/a.svg of 100000x100000 is too large"},
-        HostileCase{"SvgBeyondTheRasterizersSide",
-                    {{"art/a.svg", svgOfSize("30000", "30000")},
-                     {kSceneFile, sceneShowing("art/a.svg")}},
-                    kSceneLine,
-                    "of 30000x30000 is too large"},
-        HostileCase{"SvgOnePixelWideAndAHundredMillionHigh",
-                    {{"art/a.svg", svgOfSize("1", "100000000")},
-                     {kSceneFile, sceneShowing("art/a.svg")}},
-                    kSceneLine,
-                    "of 1x100000000 is too large"},
+        HostileCase{
+            "SvgOfTenBillionPixels",
+            {{"art/a.svg", svgOfSize("100000", "100000")}, {kSceneFile, sceneShowing("art/a.svg")}},
+            kSceneLine,
+            "SVG art/a.svg of 100000x100000 is too large"},
+        HostileCase{
+            "SvgBeyondTheRasterizersSide",
+            {{"art/a.svg", svgOfSize("30000", "30000")}, {kSceneFile, sceneShowing("art/a.svg")}},
+            kSceneLine,
+            "of 30000x30000 is too large"},
+        HostileCase{
+            "SvgOnePixelWideAndAHundredMillionHigh",
+            {{"art/a.svg", svgOfSize("1", "100000000")}, {kSceneFile, sceneShowing("art/a.svg")}},
+            kSceneLine,
+            "of 1x100000000 is too large"},
         HostileCase{"SvgSizeHiddenBehindAComment",
                     {{"art/a.svg", "<!-- <svg width=\"10\" height=\"10\"> -->\n" +
                                        svgOfSize("100000", "100000")},
                      {kSceneFile, sceneShowing("art/a.svg")}},
                     kSceneLine,
                     "of 100000x100000 is too large"},
-        HostileCase{"PngHeaderOfSixtyThousandSquare",
-                    {{"art/a.png", pngClaiming(60000, 60000)},
-                     {kSceneFile, sceneShowing("art/a.png")}},
-                    kSceneLine,
-                    "PNG art/a.png is too large"},
+        HostileCase{
+            "PngHeaderOfSixtyThousandSquare",
+            {{"art/a.png", pngClaiming(60000, 60000)}, {kSceneFile, sceneShowing("art/a.png")}},
+            kSceneLine,
+            "PNG art/a.png is too large"},
         // Pictures that cannot be made are found at load, not at the first instantiate.
         HostileCase{"PngWithBrokenData",
                     {{"art/a.png", pngClaiming(4, 4)}, {kSceneFile, sceneShowing("art/a.png")}},
@@ -202,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "content/scenes/T.yaml:1:",
                     "is larger than 1 MB"},
         HostileCase{"SoundOfAThousandParts",
-                    {{"sounds/s.yaml", [] {
+                    {{"sounds/s.yaml",
+                      [] {
                         std::string s = "parts:\n";
                         for (int i = 0; i < 1000; ++i) s += "  - {wave: sine, length: 60}\n";
                         return s;
@@ -226,13 +227,12 @@ INSTANTIATE_TEST_SUITE_P(
                       std::filesystem::create_directories(d.path() + "/scenes");
                       ASSERT_EQ(::mkfifo((d.path() + "/scenes/F.yaml").c_str(), 0600), 0);
                     }},
-        HostileCase{"ArtAboveTheContentFolder",
-                    {{kSceneFile, sceneShowing("../outside.svg")}},
-                    kSceneLine,
-                    "../outside.svg climbs out of the content folder",
-                    [](const ContentDir& d) {
-                      d.writeBeside("outside.svg", svgOfSize("10", "10"));
-                    }},
+        HostileCase{
+            "ArtAboveTheContentFolder",
+            {{kSceneFile, sceneShowing("../outside.svg")}},
+            kSceneLine,
+            "../outside.svg climbs out of the content folder",
+            [](const ContentDir& d) { d.writeBeside("outside.svg", svgOfSize("10", "10")); }},
         HostileCase{"ArtByAbsolutePath",
                     {{kSceneFile, sceneShowing("/etc/passwd.svg")}},
                     kSceneLine,

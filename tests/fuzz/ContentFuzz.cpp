@@ -67,13 +67,13 @@ void unpack(std::string_view in, const fs::path& to) {
     if (nameEnd == std::string_view::npos) break;
     std::string_view name = in.substr(at + 3, nameEnd - at - 3);
     size_t next = in.find("\n@@ ", nameEnd);
-    std::string_view body =
-        in.substr(nameEnd + 1, next == std::string_view::npos ? std::string_view::npos
-                                                              : next - nameEnd - 1);
+    std::string_view body = in.substr(
+        nameEnd + 1, next == std::string_view::npos ? std::string_view::npos : next - nameEnd - 1);
     if (allowedPath(name)) {
       fs::path p = to / std::string(name);
       fs::create_directories(p.parent_path(), ec);
-      std::ofstream(p, std::ios::binary).write(body.data(), static_cast<std::streamsize>(body.size()));
+      std::ofstream(p, std::ios::binary)
+          .write(body.data(), static_cast<std::streamsize>(body.size()));
       ++files;
     }
     at = next;
@@ -111,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   unpack(std::string_view(reinterpret_cast<const char*>(data), size), f.content);
   // The cache makes repeated art cheap; it is emptied before it grows large.
   std::error_code ec;
-  if (fs::exists(f.cache) && std::distance(fs::directory_iterator(f.cache, ec),
-                                           fs::directory_iterator()) > 200)
+  if (fs::exists(f.cache) &&
+      std::distance(fs::directory_iterator(f.cache, ec), fs::directory_iterator()) > 200)
     fs::remove_all(f.cache, ec);
   ContentOptions options;
   options.cacheDir = f.cache.string();

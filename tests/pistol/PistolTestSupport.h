@@ -17,6 +17,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "panel/guicontrol.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim::test {
@@ -44,7 +45,7 @@ inline std::shared_ptr<Assets> pistolAssets() {
         fs::copy_file(e.path(), to / "sounds" / e.path().filename());
     fs::create_directories(to / "art");
     fs::copy(from / "art/pistol", to / "art/pistol", fs::copy_options::recursive);
-    // Art is rasterized when first used, so the folder stays until the program ends.
+    // The folder stays until the program ends: pixels may be read again from the art.
     static struct Cleanup {
       fs::path dir;
       ~Cleanup() {
@@ -52,7 +53,7 @@ inline std::shared_ptr<Assets> pistolAssets() {
         fs::remove_all(dir, ec);
       }
     } cleanup{to.parent_path()};
-    return loadContent(to.string());
+    return loadContent(to.string(), testContentOptions());
   }();
   return assets;
 }

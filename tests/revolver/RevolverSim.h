@@ -15,6 +15,7 @@
 #include "game/_gameControl.h"
 #include "panel/guicontrol.h"
 #include "revolver/guncontrol.h"
+#include "tests/support/GameContent.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim::test {
@@ -23,7 +24,7 @@ namespace gunsim::test {
 inline std::shared_ptr<Assets> revolverContent() {
   static std::shared_ptr<Assets> assets = [] {
     const char* source = std::getenv("GUNSIM_SOURCE_DIR");
-    return loadContent(std::string(source ? source : ".") + "/content");
+    return loadContent(std::string(source ? source : ".") + "/content", testContentOptions());
   }();
   return assets;
 }

@@ -423,7 +423,8 @@ void ContentSource::prepare(const std::string& file, const std::string& bytes, A
   if (!a.cacheFile.empty()) {
     std::error_code ec;
     fs::create_directories(cacheDir_, ec);
-    std::string tmp = a.cacheFile + ".tmp";
+    // Its own name, so that two programs making the same picture do not write one file.
+    std::string tmp = a.cacheFile + "." + std::to_string(::getpid()) + ".tmp";
     std::ofstream out(tmp, std::ios::binary);
     out.write(reinterpret_cast<const char*>(t->rgba.data()),
               static_cast<std::streamsize>(t->rgba.size()));
