@@ -237,9 +237,10 @@ bool svgSize(const std::string& t, double& w, double& h, std::string& why) {
       size_t end = t.find("?>", at + 2);
       at = end == std::string::npos ? t.size() : end + 2;
     } else if (t.compare(at, 2, "<!") == 0) {
-      size_t subset = t.find('[', at), end = t.find('>', at);
-      if (subset < end) end = t.find("]>", subset);
-      at = end == std::string::npos ? t.size() : end + 1;
+      // A declaration with an internal subset ends at "]>".
+      size_t subset = t.find('[', at), end = t.find('>', at), after = 1;
+      if (subset < end) end = t.find("]>", subset), after = 2;
+      at = end == std::string::npos ? t.size() : end + after;
     } else {
       break;
     }
