@@ -18,7 +18,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps configure build sanitize fuzz bench format format-check clean
+.PHONY: run test deps configure build sanitize fuzz bench format format-check clean banners
 
 run: build
 	./$(BUILD)/app/gunsim $(ARGS)
@@ -61,6 +61,11 @@ fuzz: deps
 	$(FUZZ_BUILD)/tests/fuzz/content_fuzz $(FUZZ_BUILD)/fuzz/corpus $(FUZZ_BUILD)/fuzz/seeds \
 	  -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/fuzz/crashes/
+
+# The sample banner set on the address the scenes' banner values name, for a run beside
+# `make run`; a plain static file server, stopped with Ctrl+C.
+banners:
+	python3 -m http.server 8642 --bind 127.0.0.1 --directory tools/banner-server
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done

@@ -1,4 +1,5 @@
-// A small scene made in code, shown when the content has no first scene yet.
+// A small scene made in code, shown when the content has no scene of build index 0 (an empty
+// content folder, as the program's tests use).
 #pragma once
 
 namespace gunsim {

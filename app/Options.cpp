@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 
 namespace gunsim {
 
@@ -85,12 +86,21 @@ Options parseOptions(const std::vector<std::string>& args) {
   return o;
 }
 
-std::string defaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::string(xdg) + "/gunsim";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::string(home) + "/.local/share/gunsim";
-  return ".gunsim";
+std::optional<long> Options::frameLimit() const {
+  if (frames) return frames;
+  if (!script.empty()) return 0;  // the script is the run
+  if (headless) return 60;        // a second of the game
+  return std::nullopt;            // a window plays on until the player stops
+}
+
+std::string defaultContentDir(const char* argv0) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  fs::path installed = exe.parent_path().parent_path() / "share" / "gunsim" / "content";
+  if (fs::is_directory(installed, ec)) return installed.string();
+  return GUNSIM_CONTENT_DIR;
 }
 
 }  // namespace gunsim

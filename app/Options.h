@@ -12,7 +12,7 @@ namespace gunsim {
 struct Options {
   bool dev = false;
   std::optional<uint64_t> seed;
-  std::string dataDir;  // empty: under the XDG data home
+  std::string dataDir;  // empty: defaultDataFolder(), under the XDG data home
   int width = 1280, height = 720;
   bool fullscreen = false;
   bool headless = false;
@@ -22,6 +22,11 @@ struct Options {
   std::string trace;  // a file, or "-" for standard output
   std::string screenshot;
   bool help = false;
+
+  // Scripts and headless runs go at the fixed step, so that they are the same every time.
+  bool fixedStep() const { return headless || !script.empty(); }
+  // How many frames run after the script; none: until the window is closed or the game quits.
+  std::optional<long> frameLimit() const;
 };
 
 // A flag the program does not know, or a value that does not fit.
@@ -33,7 +38,8 @@ class UsageError : public std::runtime_error {
 Options parseOptions(const std::vector<std::string>& args);
 const char* usageText();
 
-// The data folder when none is given: $XDG_DATA_HOME/gunsim, else ~/.local/share/gunsim.
-std::string defaultDataDir();
+// The content folder when none is given: the installed one beside the program, else the source
+// tree's.
+std::string defaultContentDir(const char* argv0);
 
 }  // namespace gunsim

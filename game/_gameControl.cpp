@@ -11,6 +11,14 @@
 
 namespace gunsim {
 
+// Defined before the registration below, which takes their values as the ones to reset to.
+std::string _gameControl::wwwPrivacy = GUNSIM_PRIVACY_PAGE;
+std::string _gameControl::wwwPrivacyPro = GUNSIM_PRIVACY_PRO_PAGE;
+std::string _gameControl::wwwMore =
+    std::string(GUNSIM_STORE_HOST) + "/store/apps/developer?id=" + GUNSIM_PUBLISHER_ID;
+std::string _gameControl::wwwMorePro =
+    std::string(GUNSIM_STORE_HOST) + "/store/apps/developer?id=" + GUNSIM_PUBLISHER_PRO_ID;
+
 void _gameControl::onCreate() {
   PROversion = false;
   firststart = true;

@@ -18,13 +18,11 @@ class _gameControl : public Behaviour {
  public:
   // ---- Shared state ----
   static inline bool PROversion = false;
-  static inline std::string wwwPrivacy = "https://www.gunsim.example/privacy-policy/";
-  static inline std::string wwwPrivacyPro =
-      "https://www.gunsim.example/privacy-policy-pro-versions/";
-  static inline std::string wwwMore =
-      "https://play.google.com/store/apps/developer?id=Gunsim+Studio";
-  static inline std::string wwwMorePro =
-      "https://play.google.com/store/apps/developer?id=Gunsim+Studio+Pro";
+  // The publisher's pages, settings of the build (game/CMakeLists.txt).
+  static std::string wwwPrivacy;
+  static std::string wwwPrivacyPro;
+  static std::string wwwMore;
+  static std::string wwwMorePro;
   static inline int menuInt = 0;  // 0 main menu, 1 handgun menu, 2 revolver menu, 3 gun screen
   static inline int gunNum = 0;   // the chosen gun within its kind, from 1
   static inline bool revoBool = false;

@@ -83,7 +83,7 @@ void guicontrol::update() {
   }
   if (smallInt != _gameControl::menuInt) {
     smallInt = _gameControl::menuInt;
-    startRoutine("menu");
+    startRoutine(&guicontrol::menu);
   }
 }
 
@@ -151,7 +151,7 @@ void guicontrol::Minus() {
 void guicontrol::exitAdvertisementStep() {
   Log::warning("Reklama" + std::to_string(cunt));
   cunt += 1;
-  startRoutine("rekl");
+  startRoutine(&guicontrol::rekl);
 }
 
 void guicontrol::back() {
@@ -178,7 +178,7 @@ void guicontrol::settingsOff() {
   OnMenuSwitch->play();
   settingsBool = false;
   anim->play("off");
-  startRoutine("menu");
+  startRoutine(&guicontrol::menu);
 }
 
 void guicontrol::ammo() {
@@ -317,7 +317,7 @@ void guicontrol::GivePremissionToCameraFromAS(const std::string& itsBool) {
 // ---- Layouts, music and background --------------------------------------------------------------
 
 Routine guicontrol::menu() {
-  stopRoutine("slowAudio");
+  stopRoutine(&guicontrol::slowAudio);
   if (settingsBool) co_return;
   co_await endOfFrame();
   World& w = world();
@@ -337,14 +337,14 @@ Routine guicontrol::menu() {
     case 1:
     case 2:
       menuMusic("left");
-      stopRoutine("fadeout");
-      startRoutine("fadein");
+      stopRoutine(&guicontrol::fadeout);
+      startRoutine(&guicontrol::fadein);
       if (_gameControl::menuInt == 1) destroyGuns();
       break;
     case 3:
-      if (MenuAudio->isPlaying()) startRoutine("slowAudio");
+      if (MenuAudio->isPlaying()) startRoutine(&guicontrol::slowAudio);
       anim->play(_gameControl::revoBool ? "panelAnim2" : "panelAnim");
-      startRoutine("fadeout");
+      startRoutine(&guicontrol::fadeout);
       break;
     default:
       break;

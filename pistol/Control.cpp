@@ -33,16 +33,7 @@ Ref<T> own(Object& o, const char* what) {
   return c ? Ref<T>(c) : Ref<T>::missing(std::string(what) + " on " + o.name());
 }
 
-Ref<Animator> animatorOf(const Ref<Object>& o) {
-  Animator* a = o ? o->get<Animator>() : nullptr;
-  return a ? Ref<Animator>(a) : Ref<Animator>::missing("animator of a pistol part");
-}
-
 }  // namespace
-
-void Control::show(const Ref<Object>& o, bool shown) {
-  o->require<SpriteRenderer>("sprite").setShown(shown);
-}
 
 // ---- Start-up: a new pistol stands empty, slide forward, safety on, magazine out --------------
 
@@ -56,8 +47,8 @@ void Control::start() {
   }
   bulletfired = 0;
   mirotrig = true;
-  if (metakCev) show(metakCev, false);
-  if (cauraObj) show(cauraObj, false);
+  if (metakCev) show(*metakCev, false);
+  if (cauraObj) show(*cauraObj, false);
 
   TrigerAudio = named<AudioSource>(w, "TrigerAudio", "audio source");
   LockAudio = named<AudioSource>(w, "LockAudio", "audio source");
@@ -73,7 +64,7 @@ void Control::start() {
   CauraEFF = named<ParticleEffect>(w, "CauraEFF", "particle effect");
   MetakEFF = named<ParticleEffect>(w, "MetakEFF", "particle effect");
   shotSound = own<AudioSource>(object(), "shot sound");
-  shake = own<Animator>(object(), "animator");
+  shake = animatorOf(&object());
 
   brojmetkova = 0;
   repetirOn = false;
@@ -114,8 +105,8 @@ void Control::update() {
   if (_gameControl::ammo && !dugmeOn) brojmetkova = BulletNum;
   GuiNum = BulletNum;
   if (brojmetkova == 0) {
-    show(metakCev, false);
-    show(cauraObj, false);
+    show(*metakCev, false);
+    show(*cauraObj, false);
   }
 
   Input& in = world().input();
@@ -125,7 +116,7 @@ void Control::update() {
       if (name == backTrig->name()) hammerToggle();
       if (name == okidac->name()) Okidac();
       if (name == kocnica->name()) kocnicaMode();
-      if (name == dugme->name()) startRoutine(dugmeS(), "dugmeS");
+      if (name == dugme->name()) startRoutine(&Control::dugmeS);
     }
   }
   if (in.pointerWentUp()) pointerReleased(true);
@@ -152,7 +143,7 @@ void Control::okidacStopGui() {
 void Control::Okidac() {
   TrigerAudio->play();
   shake->setSpeed(1);
-  stopRoutine("rafalControl");
+  stopRoutine(&Control::rafalControl);
   okidacOn = true;
   if (!kocnicaOn) {
     btrigOn = false;
@@ -161,12 +152,12 @@ void Control::Okidac() {
   okidacA->setSpeed(stuck ? 0.1f : 1.0f);
   okidacA->play(okidacSlide ? "okidacSlide" : "okidac");
   if (repetirOn || kocnicaOn || brojmetkova < 1 || stuck || firstRecoil) {
-    startRoutine(ShakeDryShot(), "ShakeDryShot");
+    startRoutine(&Control::ShakeDryShot);
     return;
   }
   if (rafalBo || _gameControl::rafal) {
     rafalBool = true;
-    startRoutine(rafalControl(), "rafalControl");
+    startRoutine(&Control::rafalControl);
   } else {
     recoil();
   }
@@ -176,7 +167,7 @@ void Control::Okidac() {
 
 void Control::recoil() {
   if (stuck) {
-    startRoutine(stuckWait(), "stuckWait");
+    startRoutine(&Control::stuckWait);
     return;
   }
   repetirA->setSpeed(rafalFloat + 2);
@@ -186,34 +177,46 @@ void Control::recoil() {
     BtrigerAudio->play();
     if (brojmetkova < 1) return;
     if (okidacOn) {
-      --brojmetkova;
-      ++_gplay::ukupnometkova;
-      startRoutine(pukniWait(), "pukniWait");
-      startRoutine(shakeWait(), "shakeWait");
-      return;
-    }
-    if (!firstRecoil) {  // the chambered live cartridge is thrown out
-      show(metakCev, false);
-      MetakEFF->emit(1);
-      startRoutine(bullet(), "bullet");
-      --brojmetkova;
+      shot();
+    } else if (!firstRecoil) {
+      show(*metakCev, false);
+      throwOutCartridge();
     }
   } else {
-    repetirA->play("repetir");
-    if (okidacOn)
-      backtrigA->play("backtriger");  // the slide has cocked the hammer
-    else
-      firstRecoil = false;  // and chambered a cartridge, if there is one
+    slideForward();
   }
+}
+
+// After a shot the slide cocks the hammer; worked by hand it chambers a cartridge, if any.
+void Control::slideForward() {
+  repetirA->play("repetir");
+  if (okidacOn)
+    backtrigA->play("backtriger");
+  else
+    firstRecoil = false;
+}
+
+// The chambered live cartridge leaves the gun and lands.
+void Control::throwOutCartridge() {
+  MetakEFF->emit(1);
+  startRoutine(&Control::bullet);
+  --brojmetkova;
 }
 
 // ---- One shot -------------------------------------------------------------------------------
 
+void Control::shot() {
+  --brojmetkova;
+  ++_gplay::ukupnometkova;
+  startRoutine(&Control::pukniWait);
+  startRoutine(&Control::shakeWait);
+}
+
 Routine Control::pukniWait() {
   ++bulletfired;
-  stopRoutine("shakeWait");  // the previous shot's tail must not undo this shot's tilt
+  stopRoutine(&Control::shakeWait);  // the previous shot's tail must not undo this shot's tilt
   backtrigA->play("backtrigerStop");
-  startRoutine(shell(), "shell");
+  startRoutine(&Control::shell);
   SparkEFF->emit(15);
   shotSound->play();
 
@@ -224,7 +227,7 @@ Routine Control::pukniWait() {
     firstRecoil = true;
     okidacOn = false;
   } else if (stuck) {  // jammed: the slide hangs half open
-    show(cauraObj, false);
+    show(*cauraObj, false);
     repetirA->setSpeed(0.5f);
     repetirA->play("stuckRep");
     RepetirStopAudio->play();
@@ -232,14 +235,14 @@ Routine Control::pukniWait() {
     recoil();
     RepetirStopAudio->play();
   }
-  show(cauraObj, false);
-  show(metakCev, false);
+  show(*cauraObj, false);
+  show(*metakCev, false);
   CauraEFF->emit(1);
   Options();
 }
 
 Routine Control::shakeWait() {
-  show(cauraObj, true);
+  show(*cauraObj, true);
   co_await seconds(0.065f);
   shakeRotate::tilt(0.4f, 5);
   shake->play("shake");
@@ -260,17 +263,11 @@ Routine Control::bullet() {
 
 // A failing host call ends this step: after the shot's effects, and before "Vibrate".
 void Control::Options() {
-  if (guicontrol::Instance->FlashTurnedOn == 1) {
-    Log::info("Blic");
-    hostCall(world(), "Flash", {""});
-  }
-  if (_gameControl::vibrate) hostCall(world(), "Vibrate", {""});
+  shotFlashAndVibrate(world(), guicontrol::Instance->FlashTurnedOn == 1, _gameControl::vibrate);
 }
 
 Routine Control::ShakeDryShot() {
-  shakeRotate::tilt(0.15f, 1);
-  co_await seconds(0.18f);
-  shakeRotate::tilt(0.04f, 0);
+  return shakeRotate::dryShake(0.18f, 0.04f);
 }
 
 // ---- Hammer ---------------------------------------------------------------------------------
@@ -321,7 +318,7 @@ void Control::kocnicaMode() {
 // ---- Slide worked by hand: panel buttons ----------------------------------------------------
 
 void Control::recoilBut() {
-  startRoutine(recoilWait(), "recoilWait");
+  startRoutine(&Control::recoilWait);
 }
 
 // A full rack from the panel; with the slide locked back, only its release.
@@ -331,7 +328,7 @@ Routine Control::recoilWait() {
     RepetirStopAudio->play();
     co_return;
   }
-  show(cauraObj, false);
+  show(*cauraObj, false);
   RepetirStartAudio->play();
   okidacOn = false;
   recoil();
@@ -349,51 +346,38 @@ void Control::repetirDown() {
   RepetirStartAudio->play();
   if (brojmetkova < 1) return;
   if (okidacOn) {
-    --brojmetkova;
-    ++_gplay::ukupnometkova;
-    startRoutine(pukniWait(), "pukniWait");
-    startRoutine(shakeWait(), "shakeWait");
-    return;
-  }
-  if (!firstRecoil) {
-    show(metakCev, false);
-    startRoutine(bulletOut(), "bulletOut");
+    shot();
+  } else if (!firstRecoil) {
+    show(*metakCev, false);
+    startRoutine(&Control::bulletOut);
     Log::info("Ide li ovde   repetir         7");
   }
 }
 
 Routine Control::bulletOut() {
   co_await seconds(0.15f);
-  MetakEFF->emit(1);
-  startRoutine(bullet(), "bullet");
-  --brojmetkova;
+  throwOutCartridge();
 }
 
 void Control::repetirUp() {
   repetirA->setSpeed(rafalFloat + 2);
   repetirOn = false;
   shakeRotate::tilt(0.1f, 0);
-  repetirA->play("repetir");
+  slideForward();
   RepetirStopAudio->play();
-  if (okidacOn)
-    backtrigA->play("backtriger");
-  else
-    firstRecoil = false;
 }
 
 // ---- Slide dragged by the player (gizmo) ------------------------------------------------------
 
 void Control::repetirReflectionDOWN() {
-  if (!firstRecoil) show(metakCev, true);  // the chambered cartridge shows through the port
+  if (!firstRecoil) show(*metakCev, true);  // the chambered cartridge shows through the port
 }
 
 // Once per drag, when the slide passes its rear limit; the pointer release runs it forward.
 void Control::repetirReflection() {
   if (!firstRecoil && !stuck && brojmetkova >= 1) {
-    show(metakCev, false);
-    MetakEFF->emit(1);
-    startRoutine(bullet(), "bullet");
-    --brojmetkova;
+    show(*metakCev, false);
+    throwOutCartridge();
   }
   okidacOn = false;
   repetirOn = true;
@@ -406,7 +390,7 @@ void Control::repetirReflection() {
 }
 
 void Control::repetirReflectionUP() {
-  show(metakCev, false);
+  show(*metakCev, false);
 }
 
 // ---- Magazine -------------------------------------------------------------------------------
@@ -414,14 +398,14 @@ void Control::repetirReflectionUP() {
 // Taking the magazine out leaves only a chambered cartridge.
 void Control::magazineOut() {
   shakeRotate::tilt(0.08f, -1);
-  show(cauraObj, false);
+  show(*cauraObj, false);
   ClipAudio->play();
   dugme->require<SpriteRenderer>("sprite").color = Color::gray();
   sarzerA->play("sarzer");
   if (brojmetkova < 1 || repetirOn || firstRecoil) {
     firstRecoil = true;
     brojmetkova = 0;
-    show(metakCev, false);
+    show(*metakCev, false);
   } else {
     brojmetkova = 1;
   }
@@ -429,7 +413,7 @@ void Control::magazineOut() {
 }
 
 void Control::magazineIn() {
-  show(cauraObj, false);
+  show(*cauraObj, false);
   ClipAudio->setPitch(1.2f);  // the per-frame pitch puts it back next frame
   ClipAudio->play();
   brojmetkova += BulletNum;
@@ -446,7 +430,7 @@ void Control::magDown() {
 void Control::magUp() {
   dugmeOn = !dugmeOn;
   magazineIn();
-  startRoutine(shakeMag(), "shakeMag");
+  startRoutine(&Control::shakeMag);
 }
 
 Routine Control::shakeMag() {
@@ -455,7 +439,7 @@ Routine Control::shakeMag() {
 }
 
 void Control::dugmePre() {
-  startRoutine(dugmeS(), "dugmeS");
+  startRoutine(&Control::dugmeS);
 }
 
 // The magazine button: every press runs the removal steps; a press that puts the magazine in
@@ -465,8 +449,7 @@ Routine Control::dugmeS() {
   if (dugme) magazineOut();
   if (dugmeOn) co_return;
   magazineIn();
-  co_await seconds(0.28f);
-  shakeRotate::tilt(0.08f, 0);
+  co_await shakeMag();
 }
 
 // Counts magazine removals that followed a shot; every fourth one asks for an advertisement.
@@ -498,9 +481,9 @@ Routine Control::stuckWait() {
   repetirA->play("repetir");
   OutSlide->play();
   stuck = false;
-  show(cauraObj, false);
+  show(*cauraObj, false);
   CauraEFF->emit(1);
-  startRoutine(shell(), "shell");
+  startRoutine(&Control::shell);
   co_await seconds(0.1f);
   recoil();
 }

@@ -101,12 +101,15 @@ class Control : public Behaviour {
   int reklamaRate = 0;
 
  private:
+  // ---- Steps the handlers and routines call ----
   void pointerReleased(bool realPointer);
+  void slideForward();       // the slide runs home: cocks the hammer or chambers a cartridge
+  void throwOutCartridge();  // the chambered live cartridge leaves the gun and lands
+  void shot();               // one cartridge fires: the count, the total, the shot routines
   void hammerToggle();
   void btriger();
   void magazineOut();
   void magazineIn();
-  void show(const Ref<Object>& o, bool shown);
 
   Ref<Animator> okidacA, repetirA, backtrigA, kocnicaA, sarzerA, shake;
   Ref<AudioSource> shotSound, TrigerAudio, LockAudio, BtrigerAudio, ClipAudio, RepetirStartAudio,

@@ -9,25 +9,15 @@
 
 namespace gunsim {
 
-namespace {
-
-Ref<Animator> animatorOf(const Ref<Object>& o) {
-  Animator* a = o ? o->get<Animator>() : nullptr;
-  return a ? Ref<Animator>(a) : Ref<Animator>::missing("animator of a pistol part");
-}
-
-}  // namespace
-
 void Kontroler::onCreate() {
   repetirA = animatorOf(repetirObj);
   okidacA = animatorOf(okidac);
   backtrigA = animatorOf(backTrig);
-  shake = object().get<Animator>();
-  if (!shake) shake = Ref<Animator>::missing("animator on " + object().name());
+  shake = animatorOf(&object());
 }
 
 void Kontroler::update() {
-  metakCev->require<SpriteRenderer>("sprite").setShown(brojmetkova > 0);
+  show(*metakCev, brojmetkova > 0);
 
   Input& in = world().input();
   if (!in.pointerWentDown()) return;
@@ -36,13 +26,13 @@ void Kontroler::update() {
   const std::string name = hit->name();
   if (name == repetirObj->name()) {
     backtrigA->play("backtriger");
-    startRoutine(repetirS(), "repetirS");
+    startRoutine(&Kontroler::repetirS);
   }
-  if (name == backTrig->name()) startRoutine(backtrigS(), "backtrigS");
+  if (name == backTrig->name()) startRoutine(&Kontroler::backtrigS);
   if (name == okidac->name()) {
     okidacA->play("okidacstop");
     okidacA->play("okidac");  // the pull restarts on every touch
-    startRoutine(okidacS(), "okidacS");
+    startRoutine(&Kontroler::okidacS);
     if (brojmetkova > 0) world().instantiate("fire", &object());
   }
   if (name == kocnica->name()) {
@@ -58,7 +48,7 @@ Routine Kontroler::okidacS() {
     repetirA->play("start");
     co_return;
   }
-  startRoutine(backtrigS(), "backtrigS");
+  startRoutine(&Kontroler::backtrigS);
   co_await seconds(0.2f);
   repetirA->play("start");
   co_await seconds(0.1f);

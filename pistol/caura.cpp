@@ -18,7 +18,7 @@ void caura::onCreate() {
     yes = true;
     return;
   }
-  startRoutine(cauraWait(), "cauraWait");
+  startRoutine(&caura::cauraWait);
   randomNum = Random::rangeInclusive(1, 3);
   animacija->play(randomNum == 3 ? "caura3" : randomNum == 2 ? "caura2" : "caura");
 }

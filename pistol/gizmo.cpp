@@ -21,8 +21,7 @@ Camera& cameraOf(World& w) {
 }  // namespace
 
 void gizmo::start() {
-  repet = object().get<Animator>();
-  if (!repet) repet = Ref<Animator>::missing("animator on " + object().name());
+  repet = animatorOf(&object());
   Object* click = world().findObject("Click");
   AudioSource* a = click ? click->get<AudioSource>() : nullptr;
   TrigerAudio = a ? Ref<AudioSource>(a) : Ref<AudioSource>::missing("audio source on Click");

@@ -18,6 +18,12 @@ void shakeRotate::update() {
   t.setRotation(slerp(t.rotation(), target, factor));
 }
 
+Routine shakeRotate::dryShake(float holdSeconds, float settleFactor) {
+  tilt(0.15f, 1);
+  co_await seconds(holdSeconds);
+  tilt(settleFactor, 0);
+}
+
 GUNSIM_REGISTER(shakeRotate) {
   c.statik("rotate", &shakeRotate::rotate).statik("rotateFloat", &shakeRotate::rotateFloat);
 }

@@ -19,7 +19,7 @@ void backtriger::onPointerDown() {
     // Letting down does not turn the cylinder back.
     BTrigerAudio->setPitch(cock ? 0.7f : 1.0f);
     BTrigerAudio->play();
-    startRoutine(WaitCock(), "WaitCock");
+    startRoutine(&backtriger::WaitCock);
     backtrig1 = false;
     return;
   }

@@ -33,8 +33,8 @@ void chamber3d::onPointerDown() {
   if (!lockSC::locktrig) {
     spinTap = !spinTap;
     // A spin still waiting out its step would otherwise run on beside the new one.
-    stopRoutine("dragbarell");
-    startRoutine(dragbarell(), "dragbarell");
+    stopRoutine(&chamber3d::dragbarell);
+    startRoutine(&chamber3d::dragbarell);
     return;
   }
   // Closing by the cylinder: no latch animation, and a waiting help prompt stays.

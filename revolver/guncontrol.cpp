@@ -1,5 +1,6 @@
 #include "revolver/guncontrol.h"
 
+#include <array>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -22,29 +23,30 @@ namespace {
 SpriteRenderer& sprite(Object& o) {
   return o.require<SpriteRenderer>("sprite");
 }
-void show(Object& o, bool shown) {
-  sprite(o).setShown(shown);
-}
 
 constexpr Color kSingleLoadTint{100, 100, 100, 1};  // passed on unclamped
+
+// Every model keeps six chamber records, a five-chamber one too.
+constexpr int kRecords = 6;
+using ChamberObjects = std::array<const Ref<Object>*, kRecords>;
+
+// Where chamber k stands among the six; any other number is an error that names it.
+size_t recordOf(int k) {
+  if (k < 1 || k > kRecords)
+    throw GameError("no chamber " + std::to_string(k) + ": a cylinder keeps chambers 1 to 6");
+  return static_cast<size_t>(k - 1);
+}
+
+Object& chamberObject(const ChamberObjects& set, int k) {
+  return set[recordOf(k)]->require();
+}
 
 }  // namespace
 
 int& guncontrol::bulletState(int k) {
-  switch (k) {
-    case 1:
-      return bullet1State;
-    case 2:
-      return bullet2State;
-    case 3:
-      return bullet3State;
-    case 4:
-      return bullet4State;
-    case 5:
-      return bullet5State;
-    default:
-      return bullet6State;
-  }
+  const std::array<int*, kRecords> states = {&bullet1State, &bullet2State, &bullet3State,
+                                             &bullet4State, &bullet5State, &bullet6State};
+  return *states[recordOf(k)];
 }
 
 void guncontrol::stepBack() {
@@ -56,21 +58,17 @@ void guncontrol::stepForward() {
 }
 
 Object& guncontrol::metak(int k) const {
-  const Ref<Object>* all[] = {&metak1, &metak2, &metak3, &metak4, &metak5, &metak6};
-  return all[k - 1]->require();
+  return chamberObject({&metak1, &metak2, &metak3, &metak4, &metak5, &metak6}, k);
 }
 Object& guncontrol::buletUsed(int k) const {
-  const Ref<Object>* all[] = {&buletUsed1, &buletUsed2, &buletUsed3,
-                              &buletUsed4, &buletUsed5, &buletUsed6};
-  return all[k - 1]->require();
+  return chamberObject(
+      {&buletUsed1, &buletUsed2, &buletUsed3, &buletUsed4, &buletUsed5, &buletUsed6}, k);
 }
 Object& guncontrol::bullet(int k) const {
-  const Ref<Object>* all[] = {&bullet1, &bullet2, &bullet3, &bullet4, &bullet5, &bullet6};
-  return all[k - 1]->require();
+  return chamberObject({&bullet1, &bullet2, &bullet3, &bullet4, &bullet5, &bullet6}, k);
 }
 Object& guncontrol::shell(int k) const {
-  const Ref<Object>* all[] = {&shell1, &shell2, &shell3, &shell4, &shell5, &shell6};
-  return all[k - 1]->require();
+  return chamberObject({&shell1, &shell2, &shell3, &shell4, &shell5, &shell6}, k);
 }
 
 // A new revolver always starts empty; the position, the mode and the requests carry over.
@@ -79,13 +77,13 @@ void guncontrol::onCreate() {
   metakint = 0;
   brojac = 0;
   bulletnumber = bulletnumberInt;
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= kRecords; ++k) {
     show(metak(k), false);
     show(buletUsed(k), false);
     show(bullet(k), false);
     show(shell(k), false);
   }
-  for (int k = 1; k <= 6; ++k) bulletState(k) = 0;
+  for (int k = 1; k <= kRecords; ++k) bulletState(k) = 0;
 }
 
 void guncontrol::update() {
@@ -100,8 +98,8 @@ void guncontrol::update() {
 // Restarted every frame while the loader holds its flag up, so it loads once, after it falls.
 void guncontrol::metakplus() {
   fire = false;
-  stopRoutine("metakwait");
-  startRoutine(metakwait(), "metakwait");
+  stopRoutine(&guncontrol::metakwait);
+  startRoutine(&guncontrol::metakwait);
 }
 
 Routine guncontrol::metakwait() {
@@ -123,7 +121,7 @@ void guncontrol::metakminus() {
   metakminustrig = false;
   fireend = false;
   if (lockSC::locktrig) {
-    startRoutine(ShakeDryShot(), "ShakeDryShot");
+    startRoutine(&guncontrol::ShakeDryShot);
     return;
   }
   fire = true;
@@ -153,6 +151,9 @@ void guncontrol::ugao(unsigned& visited) {
   }
   if (metakid < 60 || metakid > 360 || metakid % 60 != 0) return;
   const int k = metakid / 60;
+  if (k > bulletnumber)
+    throw GameError("no chamber " + std::to_string(k) + " on a cylinder of " +
+                    std::to_string(bulletnumber));
   int& state = bulletState(k);
 
   if (!fire) {
@@ -196,7 +197,7 @@ void guncontrol::ugao(unsigned& visited) {
 
   if (state == 2) {
     Corak->play();
-    startRoutine(ShakeDryShot(), "ShakeDryShot");
+    startRoutine(&guncontrol::ShakeDryShot);
   } else if (state == 1) {
     fireend = true;
     sprite(metak(k)).color = Color::gray();
@@ -206,7 +207,7 @@ void guncontrol::ugao(unsigned& visited) {
     flash();
   } else if (state == 0) {
     CorakPrazni->play();
-    startRoutine(ShakeDryShot(), "ShakeDryShot");
+    startRoutine(&guncontrol::ShakeDryShot);
   }
 }
 
@@ -217,23 +218,17 @@ void guncontrol::flash() {
   lockSC::BULLETSFORCOM += 1;
   brojac -= 1;
   // Unlimited ammunition: the cylinder refills itself 1 s after its last live cartridge.
-  if (_gameControl::ammo && brojac <= 0) startRoutine(moonwait(), "moonwait");
+  if (_gameControl::ammo && brojac <= 0) startRoutine(&guncontrol::moonwait);
   if (!guicontrol::Instance)
     throw GameError("no control panel (guicontrol.Instance) for the flashlight option");
-  if (guicontrol::Instance->FlashTurnedOn == 1) {
-    Log::info("Blic");
-    hostCall(world(), "Flash", {""});
-  }
-  if (_gameControl::vibrate) {
-    Log::info("vib1");
-    hostCall(world(), "Vibrate", {""});
-  }
+  shotFlashAndVibrate(world(), guicontrol::Instance->FlashTurnedOn == 1, _gameControl::vibrate,
+                      "vib1");
 }
 
 // ---- Full reload -----------------------------------------------------------------------------
 
 void guncontrol::moon() {
-  startRoutine(moonwait(), "moonwait");
+  startRoutine(&guncontrol::moonwait);
 }
 
 // Fills all six chamber records whatever the chamber count.
@@ -241,7 +236,7 @@ Routine guncontrol::moonwait() {
   brojac = bulletnumber;
   moontrig = false;
   co_await seconds(1.0f);
-  for (int k = 1; k <= 6; ++k) {
+  for (int k = 1; k <= kRecords; ++k) {
     show(metak(k), true);
     sprite(metak(k)).color = Color::white();
     show(bullet(k), true);
@@ -249,7 +244,7 @@ Routine guncontrol::moonwait() {
     show(buletUsed(k), false);
   }
   Puni->play();
-  for (int k = 1; k <= 6; ++k) bulletState(k) = 1;
+  for (int k = 1; k <= kRecords; ++k) bulletState(k) = 1;
 }
 
 // ---- Ejection --------------------------------------------------------------------------------
@@ -257,13 +252,13 @@ Routine guncontrol::moonwait() {
 // Restarted every frame while the ejector holds its flag up: the first step repeats, the rest
 // runs once after the flag falls.
 void guncontrol::empty() {
-  stopRoutine("emptywait");
-  startRoutine(emptywait(), "emptywait");
+  stopRoutine(&guncontrol::emptywait);
+  startRoutine(&guncontrol::emptywait);
 }
 
 Routine guncontrol::emptywait() {
   brojac = 0;
-  for (int k = 1; k <= 6; ++k) show(bullet(k), false);
+  for (int k = 1; k <= kRecords; ++k) show(bullet(k), false);
   co_await seconds(0.07f);
   for (int k = 1; k <= 5; ++k) {
     show(metak(k), false);
@@ -272,16 +267,14 @@ Routine guncontrol::emptywait() {
   }
   show(metak(6), false);
   show(buletUsed(6), false);
-  for (int k = 1; k <= 6; ++k) bulletState(k) = 0;
-  for (int k = 1; k <= 6; ++k) show(shell(k), false);
+  for (int k = 1; k <= kRecords; ++k) bulletState(k) = 0;
+  for (int k = 1; k <= kRecords; ++k) show(shell(k), false);
 }
 
 // ---- Dry shake -------------------------------------------------------------------------------
 
 Routine guncontrol::ShakeDryShot() {
-  shakeRotate::tilt(0.15f, 1);
-  co_await seconds(0.12f);
-  shakeRotate::tilt(0.03f, 0);
+  return shakeRotate::dryShake(0.12f, 0.03f);
 }
 
 // Runs before backtriger, gunshake and gunflash: the shot event it raises must reach the hammer

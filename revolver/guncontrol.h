@@ -37,7 +37,8 @@ class guncontrol : public Behaviour {
   static inline bool emptytrig = false;       // ejection request (level, held by the ejector)
   static inline int bulletnumber = 0;         // chambers of the revolver on screen
 
-  // Chamber k's state, k from 1 to 6.
+  // Chamber k's state, k from 1 to 6: every model keeps six records, which creation, the moon
+  // clip and ejection all touch, five-chamber models too. Another k is a GameError naming it.
   static int& bulletState(int k);
   // The position one chamber back, as the trigger, the hammer and the spin turn the cylinder.
   static void stepBack();

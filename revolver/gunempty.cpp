@@ -24,8 +24,8 @@ void gunempty::onPointerDown() {
   SettingsStore& store = world().settings();
   store.setInt("runonceS", 1);
   store.save();
-  startRoutine(gunwait(), "gunwait");
-  startRoutine(shellwait(), "shellwait");
+  startRoutine(&gunempty::gunwait);
+  startRoutine(&gunempty::shellwait);
 }
 
 // Loading is allowed again once metakint is back to 0, 1.2 s after the press.

@@ -7,12 +7,6 @@
 
 namespace gunsim {
 
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
-
 void gunflash::onCreate() {
   anime = &animeSmoke->require<Animator>("animator");
   show(object(), false);
@@ -29,7 +23,7 @@ void gunflash::update() {
 
 // Each shot runs its own sequence; close shots overlap.
 void gunflash::firesprite() {
-  startRoutine(firespritewait(), "firespritewait");
+  startRoutine(&gunflash::firespritewait);
 }
 
 Routine gunflash::firespritewait() {

@@ -14,7 +14,7 @@ void gunshake::onCreate() {
 void gunshake::update() {
   if (!guncontrol::fireend) return;
   animeshake->play("gunshake");
-  startRoutine(gunshakewait(), "gunshakewait");
+  startRoutine(&gunshake::gunshakewait);
 }
 
 Routine gunshake::gunshakewait() {

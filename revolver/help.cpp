@@ -7,7 +7,7 @@
 namespace gunsim {
 
 void help::onCreate() {
-  startRoutine(startHelp(), "startHelp");
+  startRoutine(&help::startHelp);
 }
 
 Routine help::startHelp() {

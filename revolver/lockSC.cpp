@@ -27,7 +27,7 @@ void lockSC::onPointerDown() {
 
 // A model with no variant flag plays the sound and turns, but never opens.
 void lockSC::open() {
-  startRoutine(NeedHelp(), "NeedHelp");
+  startRoutine(&lockSC::NeedHelp);
   BurenceOtv->play();
   // The first load steps forward again.
   guncontrol::metakid = guncontrol::metakid <= 60 ? 60 : guncontrol::metakid - 60;
@@ -49,7 +49,7 @@ void lockSC::open() {
 }
 
 void lockSC::close() {
-  stopRoutine("NeedHelp");
+  stopRoutine(&lockSC::NeedHelp);
   BurenceZat->play();
   guncontrol::stepForward();
   if (lockColt) {

@@ -8,12 +8,6 @@
 
 namespace gunsim {
 
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
-
 void metakload::onCreate() {
   anime = &metakobj->require<Animator>("animator");
   show(*metakobj, false);
@@ -26,10 +20,10 @@ void metakload::onPointerDown() {
   guncontrol::metakplustrig = true;
   show(object(), false);
   // A press within the second starts the wait over: quick presses load one chamber.
-  stopRoutine("metakwait");
+  stopRoutine(&metakload::metakwait);
   anime->play("metakload");
   show(*metakobj, true);
-  startRoutine(metakwait(), "metakwait");
+  startRoutine(&metakload::metakwait);
 }
 
 // guncontrol loads in the first frame after the flag falls.

@@ -12,12 +12,6 @@
 
 namespace gunsim {
 
-namespace {
-void show(Object& o, bool shown) {
-  o.require<SpriteRenderer>("sprite").setShown(shown);
-}
-}  // namespace
-
 void moon::onCreate() {
   anime = &moonobj->require<Animator>("animator");
   show(*moonobj, false);
@@ -30,7 +24,7 @@ void moon::onPointerDown() {
   show(object(), false);
   show(*moonobj, true);
   guncontrol::moontrig = true;
-  startRoutine(moonwait(), "moonwait");
+  startRoutine(&moon::moonwait);
   guncontrol::metakint = guncontrol::bulletnumber;
 }
 

@@ -25,7 +25,7 @@ void trigerscript::onPointerDown() {
   chamber3d::spinTap = false;
   TrigerAudio->play();
   // Each pull runs its own wait, so quick pulls each fire and each turn the cylinder.
-  startRoutine(triggerWait(), "triggerWait");
+  startRoutine(&trigerscript::triggerWait);
   backtriger::backtrig1 = true;
   animeTrigger->play("triggeranim");
 }
@@ -45,7 +45,7 @@ void trigerscript::onPointerUp() {
 }
 
 void trigerscript::TrigerRevolverGUI() {
-  startRoutine(trigWait(), "trigWait");
+  startRoutine(&trigerscript::trigWait);
 }
 
 Routine trigerscript::trigWait() {

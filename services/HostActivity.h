@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace gunsim {
@@ -15,5 +16,10 @@ void hostCall(World& world, const std::string& method, std::vector<std::string> 
 
 // Calls method with args and returns the host's answer; empty when skipped.
 std::string hostAsk(World& world, const std::string& method, std::vector<std::string> args);
+
+// The end of a live shot, as the player's settings ask: the log line "Blic" and "Flash", then
+// vibrateLine (when not empty) and "Vibrate". A failing "Flash" throws before "Vibrate".
+void shotFlashAndVibrate(World& world, bool flashlight, bool vibrate,
+                         std::string_view vibrateLine = {});
 
 }  // namespace gunsim

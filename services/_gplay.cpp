@@ -1,6 +1,5 @@
 #include "services/_gplay.h"
 
-#include "engine/base/Events.h"
 #include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
 #include "engine/core/Registry.h"
@@ -24,9 +23,6 @@ void _gplay::UpdateScore(World& world) {
       // A failed report is ignored: the next one carries the newer total.
     });
   world.settings().setInt("ukupnometkova", ukupnometkova);
-  if (world.tracing())
-    world.emit(
-        Event{EventKind::Store, {}, "ukupnometkova", static_cast<double>(ukupnometkova), {}});
 }
 
 void _gplay::start() {

@@ -1,7 +1,10 @@
 #include "app/script/Script.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
@@ -9,6 +12,7 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/host/RecordingHost.h"
+#include "engine/platform/Downloads.h"
 
 namespace gunsim {
 
@@ -24,8 +28,11 @@ constexpr Syntax kCommands[] = {
     {"tap", 1, 1},        {"pointer", 2, 2},      {"down", 0, 0},      {"up", 0, 0},
     {"swipe", 3, 3},      {"key", 1, 1},          {"tilt", 3, 3},      {"invoke", 1, -1},
     {"message", 2, -1},   {"host-answer", 1, -1}, {"host-fail", 1, 1}, {"state", 1, 1},
-    {"screenshot", 1, 1},
+    {"screenshot", 1, 1}, {"settle", 0, 1},
 };
+
+// How long `settle` waits for downloads when the script does not say.
+constexpr float kSettleSeconds = 10;
 
 // Frames of a swipe's movement, between its first and last frame.
 constexpr int kSwipeSteps = 10;
@@ -92,6 +99,8 @@ std::vector<ScriptCommand> parseScript(std::istream& in, const std::string& file
     };
     if (c.name == "frames" && !parseCount(c.args[0], count)) bad("not a frame count");
     if (c.name == "wait" && (!parseFloat(c.args[0], f) || f < 0)) bad("not a number of seconds");
+    if (c.name == "settle" && !c.args.empty() && (!parseFloat(c.args[0], f) || f < 0))
+      bad("not a number of seconds");
     if (c.name == "pointer" || c.name == "tilt")
       for (auto& a : c.args)
         if (!parseFloat(a, f)) bad("not a number: " + a);
@@ -116,6 +125,22 @@ void ScriptRunner::frames(int n) {
   for (int i = 0; i < n; ++i) {
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     world_.step();
+  }
+}
+
+// Downloads take real time, so these frames keep the real-time pace of the step: the game sees
+// them arrive as it would in a window.
+void ScriptRunner::settle(float seconds) {
+  using Clock = std::chrono::steady_clock;
+  const auto step = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<float>(hooks_.step > 0 ? hooks_.step : 1.0f / 60.0f));
+  const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                           std::chrono::duration<float>(seconds));
+  auto next = Clock::now();
+  while (world_.downloads().inFlight() > 0 && Clock::now() < deadline) {
+    frames(1);
+    next += step;
+    std::this_thread::sleep_until(std::min(next, deadline));
   }
 }
 
@@ -192,6 +217,8 @@ void ScriptRunner::run(const ScriptCommand& c) {
   } else if (c.name == "wait") {
     const float step = hooks_.step > 0 ? hooks_.step : 1.0f / 60.0f;
     frames(static_cast<int>(std::ceil(num(a[0]) / step - 1e-4)));
+  } else if (c.name == "settle") {
+    settle(a.empty() ? kSettleSeconds : num(a[0]));
   } else if (c.name == "press" || c.name == "tap") {
     goDown(screenPointOf(c, need(c, a[0])));
     frames(1);

@@ -66,6 +66,8 @@ class ScriptRunner {
   Object& need(const ScriptCommand& c, const std::string& name) const;
   Vec2 screenPointOf(const ScriptCommand& c, Object& o) const;
   void frames(int n);
+  // Runs frames while any download is in flight, for at most that many seconds of real time.
+  void settle(float seconds);
 
   World& world_;
   Hooks hooks_;

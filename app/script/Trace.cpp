@@ -69,6 +69,11 @@ std::string traceLine(const Event& e) {
     case EventKind::State:
       s += field("name", jsonQuote(e.text)) + field("value", jsonNumber(e.value));
       break;
+    case EventKind::Download:
+      // An empty error is a download that arrived whole.
+      s += field("url", jsonQuote(e.text)) +
+           field("error", jsonQuote(e.args.empty() ? std::string() : e.args[0]));
+      break;
   }
   return s + stamp(e.frame, e.time);
 }

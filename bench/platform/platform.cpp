@@ -1,5 +1,6 @@
 // The settings store on a real disk: a save of three keys (the game saves on every exit from a
-// gun, so its worst case matters, not only its median), a read, and opening the store.
+// gun, so its worst case matters, not only its median), a read, and opening the store. And the
+// banner carousel's save of one downloaded picture, which runs on the frame loop.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/files/DiskFiles.h"
 #include "engine/platform/sqlite/SqliteSettingsStore.h"
 
 namespace {
@@ -27,6 +29,7 @@ class BenchFolder {
     std::filesystem::remove_all(path_, ignored);
   }
   std::string store() const { return path_ + "/settings.db"; }
+  const std::string& path() const { return path_; }
 
  private:
   std::string path_;
@@ -90,6 +93,21 @@ void BM_SettingsOpen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SettingsOpen)->Unit(benchmark::kMicrosecond);
+
+// The carousel keeps a picture as the PNG it downloaded, written atomically and flushed.
+void BM_BannerSave(benchmark::State& state) {
+  std::vector<uint8_t> png(static_cast<size_t>(state.range(0)));
+  uint32_t x = 12345;
+  for (uint8_t& byte : png) {
+    x = x * 1664525u + 1013904223u;
+    byte = static_cast<uint8_t>(x >> 24);
+  }
+  BenchFolder folder;
+  gunsim::DiskFiles files(folder.path());
+  for (auto _ : state) benchmark::DoNotOptimize(files.write("Com1.png", png));
+}
+// The sample banners' size, a large banner, and the largest a download may bring.
+BENCHMARK(BM_BannerSave)->Arg(64 << 10)->Arg(1 << 20)->Arg(8 << 20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -26,6 +26,8 @@ const char* eventKindName(EventKind kind) {
       return "text";
     case EventKind::State:
       return "state";
+    case EventKind::Download:
+      return "download";
   }
   return "";
 }

@@ -1,5 +1,6 @@
 // What happened in a frame, for the test harness and the tracer: animation states played,
-// sounds, particle emits, objects made and destroyed, host calls, texts and stored values.
+// sounds, particle emits, objects made and destroyed, host calls, addresses opened, stored
+// values, texts and downloads handed over.
 // Nothing is built when nobody listens.
 #pragma once
 
@@ -10,7 +11,20 @@
 
 namespace gunsim {
 
-enum class EventKind { Anim, Sound, Emit, Spawn, Destroy, Scene, Host, Url, Store, Text, State };
+enum class EventKind {
+  Anim,
+  Sound,
+  Emit,
+  Spawn,
+  Destroy,
+  Scene,
+  Host,
+  Url,
+  Store,
+  Text,
+  State,
+  Download
+};
 
 const char* eventKindName(EventKind kind);  // "anim", "sound", ...
 
@@ -19,7 +33,7 @@ struct Event {
   std::string obj;                // object path from its root, or the name of what was spawned
   std::string text;               // state, text, host method, url, store key, static name
   double value = 0;               // pitch, particle count, stored or static value
-  std::vector<std::string> args;  // host call arguments; a stored string value
+  std::vector<std::string> args;  // host call arguments; a stored string value; a download's error
   long frame = 0;
   double time = 0;
 };

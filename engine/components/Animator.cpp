@@ -16,6 +16,12 @@ float AnimClip::length() const {
   return l;
 }
 
+Ref<Animator> animatorOf(const Ref<Object>& object) {
+  if (!object) return Ref<Animator>::missing("animator (its object is not set)");
+  if (Animator* a = object->get<Animator>()) return a;
+  return Ref<Animator>::missing("animator on " + object->name());
+}
+
 void Animator::attached() {
   world().joinTicks(*this, World::TickStage::Animation);
 }

@@ -79,4 +79,8 @@ class Animator final : public Component {
   std::string empty_;
 };
 
+// The object's animator as a reference. When the object or its animator is missing, the
+// reference fails on use with what it stood for, so only the step that needs it stops.
+Ref<Animator> animatorOf(const Ref<Object>& object);
+
 }  // namespace gunsim

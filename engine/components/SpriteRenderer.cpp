@@ -34,6 +34,10 @@ void Drawable::detached() {
   world().delist<Drawable>(this);
 }
 
+void show(Object& object, bool shown) {
+  object.require<SpriteRenderer>("sprite").setShown(shown);
+}
+
 void TextLabel::setText(const std::string& text) {
   if (text == text_) return;
   text_ = text;

@@ -39,6 +39,9 @@ class SpriteRenderer final : public Drawable {
   bool flipX = false;
 };
 
+// Shows or hides the object's sprite; an object without one is a GameError that names it.
+void show(Object& object, bool shown);
+
 enum class TextAlign { Left, Center, Right };
 
 class TextLabel final : public Drawable {

@@ -55,10 +55,6 @@ RoutineId Behaviour::startRoutine(Routine routine) {
   return startNamed(std::move(routine), kNoName);
 }
 
-RoutineId Behaviour::startRoutine(Routine routine, std::string_view name) {
-  return startNamed(std::move(routine), internName(name));
-}
-
 void Behaviour::stopNamed(NameId name) {
   world().scheduler().stop(this, name);
 }

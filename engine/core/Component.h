@@ -93,8 +93,6 @@ class Behaviour : public Component, public RoutineOwner {
   RoutineId startRoutine(std::string_view name);
   // A routine with no name (a one-off): it ends by its id or with all of this behaviour's.
   RoutineId startRoutine(Routine routine);
-  // The name given at the call; goes once every behaviour starts its routines by member.
-  RoutineId startRoutine(Routine routine, std::string_view name);
   // Ends every running routine of this behaviour started as that member or under that name; a
   // name that no routine of the class bears logs an error.
   template <class T>

@@ -10,6 +10,7 @@
 #include "engine/host/RecordingHost.h"
 #include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/NullPlatform.h"
+#include "engine/platform/Observed.h"
 #include "engine/render/NullRender.h"
 
 namespace gunsim {
@@ -23,8 +24,14 @@ bool runsBefore(const Behaviour* a, const Behaviour* b) {
 }
 }  // namespace
 
-// The null and in-memory services a world starts with.
+// The null and in-memory services a world starts with, and the views of the services that
+// report to the trace.
 struct World::Defaults {
+  explicit Defaults(World& world)
+      : observedSettings(world.services_.settings, world.reporter()),
+        observedDownloads(world.services_.downloads, world.reporter()),
+        observedUrls(world.services_.urls, world.reporter()) {}
+
   RecordingHost host;
   RecordingGameServices gameServices;
   MemorySettingsStore settings;
@@ -35,9 +42,12 @@ struct World::Defaults {
   BasicApplication app;
   NullRenderer renderer;
   NullAudioOutput audio;
+  ObservedSettingsStore observedSettings;
+  ObservedDownloads observedDownloads;
+  ObservedUrlOpener observedUrls;
 };
 
-World::World() : defaults_(std::make_unique<Defaults>()) {
+World::World() : defaults_(std::make_unique<Defaults>(*this)) {
   services_.host = &defaults_->host;
   services_.gameServices = &defaults_->gameServices;
   services_.settings = &defaults_->settings;
@@ -53,6 +63,24 @@ World::World() : defaults_(std::make_unique<Defaults>()) {
 World::~World() {
   // Run the objects' last hooks while everything they may touch still exists.
   while (!roots_.empty()) destroyNow(*roots_.back());
+}
+
+SettingsStore& World::settings() const {
+  return defaults_->observedSettings;
+}
+
+Downloads& World::downloads() const {
+  return defaults_->observedDownloads;
+}
+
+UrlOpener& World::urls() const {
+  return defaults_->observedUrls;
+}
+
+std::function<void(Event)> World::reporter() {
+  return [this](Event e) {
+    if (tracing()) emit(std::move(e));
+  };
 }
 
 bool World::developmentRun() const {
@@ -83,7 +111,7 @@ void World::step() {
   scheduler_.setNow(time_.time, time_.frameCount);
 
   // 1. Input is already written; finished downloads and service completions come in here.
-  guarded([&] { services_.downloads->poll(); });
+  guarded([&] { downloads().poll(); });
   guarded([&] { services_.gameServices->poll(); });
   // 2-4.
   dispatchPointer();

@@ -156,11 +156,13 @@ class World {
   Services& services() { return services_; }
   HostBridge& host() const { return *services_.host; }
   GameServices& gameServices() const { return *services_.gameServices; }
-  SettingsStore& settings() const { return *services_.settings; }
-  Downloads& downloads() const { return *services_.downloads; }
+  // The store, the downloads and the URL opener forward to the services and report what passes
+  // through them (values stored, downloads handed over, addresses opened) as events.
+  SettingsStore& settings() const;
+  Downloads& downloads() const;
   Files& files() const { return *services_.files; }
   ImageCodec& images() const { return *services_.images; }
-  UrlOpener& urls() const { return *services_.urls; }
+  UrlOpener& urls() const;
   Application& app() const { return *services_.app; }
   Renderer& renderer() const { return *services_.renderer; }
   AudioOutput& audio() const { return *services_.audio; }
@@ -218,6 +220,9 @@ class World {
   friend class Component;
   friend class Behaviour;
   friend class Scheduler;
+
+  // Emits what the observed services report, when anyone listens.
+  std::function<void(Event)> reporter();
 
   // Lifecycle plumbing used by Object and Component.
   void behaviourActivated(Behaviour& b);

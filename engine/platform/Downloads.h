@@ -1,6 +1,7 @@
 // Web and file downloads. A download runs off the frame loop; its result is taken by the frame
 // loop only (poll), so a routine waits for it with `co_await pending(download)`.
-// Addresses: http:// and https://, and "file:" followed by a path.
+// Addresses: http:// and https://, and "file:" followed by a path (a symbolic link there is
+// not followed).
 #pragma once
 
 #include <memory>
@@ -16,6 +17,7 @@ class Download : public Pending {
   bool done() const override { return done_; }
   // Empty on success; otherwise what went wrong, for the log.
   const std::string& error() const { return error_; }
+  // The body as it came, for an image download too.
   const std::string& text() const { return text_; }
   // The decoded picture of an image download (PNG only), or null.
   std::shared_ptr<Texture> texture() const { return texture_; }
@@ -55,6 +57,8 @@ class Downloads {
   virtual std::shared_ptr<Download> fetchImage(const std::string& url) = 0;
   // Hands finished downloads to their waiters; called once per frame by the frame loop.
   virtual void poll() = 0;
+  // Downloads started and not yet handed over.
+  virtual size_t inFlight() const = 0;
 };
 
 }  // namespace gunsim

@@ -1,5 +1,5 @@
-// A settings store in memory: what tests use, and the fallback when no file can be had.
-// save() only counts.
+// A settings store in memory: a world's store until a real one is given, what tests use, and the
+// values the SQLite store keeps for the run. save() only counts.
 #pragma once
 
 #include <map>
@@ -12,6 +12,8 @@ namespace gunsim {
 
 class MemorySettingsStore final : public SettingsStore {
  public:
+  using Setting = std::variant<int, std::string>;
+
   int getInt(const std::string& key, int fallback = 0) const override;
   std::string getString(const std::string& key, const std::string& fallback = {}) const override;
   bool hasKey(const std::string& key) const override { return values_.count(key) > 0; }
@@ -22,10 +24,13 @@ class MemorySettingsStore final : public SettingsStore {
   void deleteKey(const std::string& key) override { values_.erase(key); }
   void save() override { ++saves; }
 
+  // The value under key, of either type; null when there is none.
+  const Setting* find(const std::string& key) const;
+
   int saves = 0;
 
  private:
-  std::map<std::string, std::variant<int, std::string>> values_;
+  std::map<std::string, Setting> values_;
 };
 
 }  // namespace gunsim

@@ -1,5 +1,7 @@
 #include "engine/platform/NullPlatform.h"
 
+#include <ctime>
+
 #include "engine/base/Log.h"
 
 namespace gunsim {
@@ -21,6 +23,14 @@ void RecordingUrlOpener::open(const std::string& url) {
     return;
   }
   opened.push_back(url);
+}
+
+CalendarDate BasicApplication::today() const {
+  if (today_) return *today_;
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  if (!localtime_r(&now, &local)) return {};
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
 }  // namespace gunsim

@@ -1,8 +1,9 @@
-// Platform pieces that do nothing, for a world that has no real ones: downloads that fail at
-// once, no files, no codec, a URL opener that only checks and records, an application that
+// Platform pieces that do nothing, for a world that has no real ones: downloads that fail at the
+// next poll, no files, no codec, a URL opener that only checks and records, an application that
 // only remembers a quit.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ class NullDownloads final : public Downloads {
   std::shared_ptr<Download> fetchText(const std::string& url) override;
   std::shared_ptr<Download> fetchImage(const std::string& url) override { return fetchText(url); }
   void poll() override;
+  size_t inFlight() const override { return pending_.size(); }
 
  private:
   std::vector<std::shared_ptr<Download>> pending_;
@@ -59,10 +61,14 @@ class BasicApplication final : public Application {
   bool isDevelopmentRun() const override { return dev_; }
   void setDevelopmentRun(bool dev) { dev_ = dev; }
   void lockLandscape() override {}
+  // The system's local date, unless a test has set one.
+  CalendarDate today() const override;
+  void setToday(CalendarDate date) { today_ = date; }
 
  private:
   bool dev_;
   bool quit_ = false;
+  std::optional<CalendarDate> today_;
 };
 
 }  // namespace gunsim

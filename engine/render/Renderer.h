@@ -16,6 +16,8 @@ class Renderer {
   virtual void drawScene(World& world) = 0;
   virtual void drawOverlay(World& world, const Overlay& overlay) = 0;
   virtual void present() = 0;
+  // The widest (and tallest) picture it can draw, in pixels; 0 when it sets no limit of its own.
+  virtual int maxTextureSide() const { return 0; }
 };
 
 class AudioOutput {

@@ -32,10 +32,14 @@ class Program : public ::testing::Test {
     return s.str();
   }
 
-  // Runs the program with the arguments (shell words), without a display.
-  Outcome run(const std::string& args) {
-    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(GUNSIM_PROGRAM) + " " +
-                      args + " >" + (dir / "out").string() + " 2>" + (dir / "err").string();
+  // Runs the program with the arguments (shell words), without a display, in the folder given
+  // (the test's own when empty).
+  Outcome run(const std::string& args, const fs::path& cwd = {}) {
+    std::string cmd =
+        "cd " + (cwd.empty() ? dir : cwd).string() +
+        " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + (dir / "xdg").string() + " " +
+        std::string(GUNSIM_PROGRAM) + " " + args + " >" + (dir / "out").string() + " 2>" +
+        (dir / "err").string();
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
   }
@@ -117,6 +121,18 @@ TEST_F(Program, HostileContentEndsWithStatusTwoAndTheFile) {
     EXPECT_EQ(r.status, 2) << c.message << ": " << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
   }
+}
+
+TEST_F(Program, WithoutADataFolderEveryFileGoesUnderTheXdgDataHome) {
+  // No --content either: the real content, whose art is rasterized and cached at load.
+  const fs::path start = dir / "start";
+  fs::create_directories(start);
+  Outcome r = run("--headless --frames 1", start);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::is_empty(start)) << "files were left in the folder the program started in";
+  const fs::path data = dir / "xdg" / "gunsim";
+  EXPECT_FALSE(fs::is_empty(data / "cache"));
+  EXPECT_TRUE(fs::exists(data / "settings.db"));
 }
 
 TEST_F(Program, BadScriptLineStopsWithItsNumber) {

@@ -13,6 +13,8 @@
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/host/HostBridge.h"
+#include "engine/platform/Downloads.h"
+#include "engine/platform/NullPlatform.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -128,6 +130,60 @@ TEST_F(ScriptRun, WaitStepsSecondsOfFixedFrames) {
   }
 }
 
+// Downloads that finish after a number of polls (frames), or never.
+class SlowDownloads final : public Downloads {
+ public:
+  explicit SlowDownloads(int polls) : polls_(polls) {}
+  std::shared_ptr<Download> fetchText(const std::string& url) override {
+    auto d = std::make_shared<Download>(url);
+    pending_.push_back(d);
+    return d;
+  }
+  std::shared_ptr<Download> fetchImage(const std::string& url) override { return fetchText(url); }
+  void poll() override {
+    if (polls_ < 0 || --polls_ > 0) return;
+    for (auto& d : pending_) d->finish("done", nullptr);
+    pending_.clear();
+  }
+  size_t inFlight() const override { return pending_.size(); }
+
+ private:
+  int polls_;
+  std::vector<std::shared_ptr<Download>> pending_;
+};
+
+TEST_F(ScriptRun, SettleRunsFramesWhileADownloadIsInFlight) {
+  struct Case {
+    const char* line;
+    int polls;  // until the download is done; -1 never
+    long minFrames, maxFrames;
+  } cases[] = {
+      {"settle", 5, 5, 5},
+      {"settle 30", 1, 1, 1},
+      // A download that never ends: the limit holds, at the step's pace (0.2 s, 12 frames).
+      {"settle 0.2", -1, 1, 13},
+      {"settle 0", -1, 0, 0},
+  };
+  NullDownloads idle;
+  for (const Case& c : cases) {
+    SlowDownloads downloads(c.polls);
+    sim.world().services().downloads = &downloads;
+    ScriptRunner runner(sim.world(), hooks, "test.script");
+    auto download = sim.world().downloads().fetchText("http://127.0.0.1/list.txt");
+    const long before = sim.world().time().frameCount;
+    runner.run(parse(c.line));
+    const long ran = sim.world().time().frameCount - before;
+    EXPECT_GE(ran, c.minFrames) << c.line;
+    EXPECT_LE(ran, c.maxFrames) << c.line;
+    EXPECT_EQ(download->done(), c.polls >= 0) << c.line;
+    if (download->done()) {
+      runner.run(parse("settle"));
+      EXPECT_EQ(sim.world().time().frameCount - before, ran) << "nothing in flight: no frame";
+    }
+    sim.world().services().downloads = &idle;
+  }
+}
+
 TEST_F(ScriptRun, SwipeMovesOneTouchFromOverTheObject) {
   ScriptRunner runner(sim.world(), hooks, "test.script");
   Vec2 start = sim.screenPointOf("Trigger");
@@ -169,6 +225,9 @@ TEST(ScriptParse, BadLinesStopWithTheirLineNumber) {
       {"frames 1\nkey home\n", "test.script:2: unknown key home for key"},
       {"frames 1\ntilt 0 1\n", "test.script:2: wrong number of arguments for tilt"},
       {"state brojmetkova\n", "test.script:1: expected CLASS.NAME for state"},
+      {"settle soon\n", "test.script:1: not a number of seconds for settle"},
+      {"settle -1\n", "test.script:1: not a number of seconds for settle"},
+      {"settle 1 2\n", "test.script:1: wrong number of arguments for settle"},
   };
   for (const Case& c : cases) {
     try {
@@ -226,6 +285,10 @@ TEST(TraceFormat, EventsMapToTheirLines) {
        R"j({"ev":"store","key":"ukupnometkova","value":3,"f":2,"t":0.5})j"},
       {{EventKind::Store, {}, "name", 0, {"Ana"}, 2, 0.5},
        R"j({"ev":"store","key":"name","value":"Ana","f":2,"t":0.5})j"},
+      {{EventKind::Download, {}, "http://127.0.0.1:8642/a.txt?q=3.5", 0, {}, 7, 1},
+       R"j({"ev":"download","url":"http://127.0.0.1:8642/a.txt?q=3.5","error":"","f":7,"t":1})j"},
+      {{EventKind::Download, {}, "file:/d/Com1.png", 0, {"cannot read \"it\""}, 7, 1},
+       R"j({"ev":"download","url":"file:/d/Com1.png","error":"cannot read \"it\"","f":7,"t":1})j"},
       {{EventKind::Text, "Count", "4/6", 0, {}, 2, 0.25},
        R"j({"ev":"text","obj":"Count","text":"4/6","f":2,"t":0.25})j"},
       {{EventKind::Sound, "TrigerAudio", {}, 0.2f, {}, 2, 0.25},

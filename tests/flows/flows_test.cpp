@@ -1,16 +1,21 @@
 // [game] A player's ways through the game, as the real program runs them headless and traces
 // them: the main flow's screens, a pistol fired three times, a revolver loaded, fired and
-// emptied.
+// emptied, and the banners with the sample banner set served.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "tests/platform/LocalHttpServer.h"
 
 namespace {
 
@@ -21,12 +26,15 @@ struct ScriptRun {
   std::vector<std::string> trace;
 };
 
-ScriptRun runScript(const std::string& script) {
+// Runs the program on the script; a run may name its content and its data folder (kept, so
+// that a second run finds what the first left).
+ScriptRun runScript(const std::string& script, const std::string& content = GUNSIM_CONTENT_DIR,
+                    const fs::path& data = {}) {
   fs::path dir =
       fs::temp_directory_path() / ("gunsim-flow-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
-  std::string cmd = std::string(GUNSIM_PROGRAM) + " --headless --seed 3 --content " +
-                    GUNSIM_CONTENT_DIR + " --data-dir " + (dir / "data").string() + " --script " +
+  std::string cmd = std::string(GUNSIM_PROGRAM) + " --headless --seed 3 --content " + content +
+                    " --data-dir " + (data.empty() ? dir / "data" : data).string() + " --script " +
                     GUNSIM_FLOWS_DIR + "/" + script + " --trace " + (dir / "trace.jsonl").string() +
                     " >/dev/null 2>" + (dir / "err").string();
   ScriptRun run;
@@ -116,6 +124,81 @@ TEST(RevolverFlow, LoadThreeFireFourEject) {
   EXPECT_EQ(count(run, R"("obj":"Prazni")"), 3u) << "one case drops per fired chamber";
   EXPECT_EQ(values(run, R"("name":"_gplay.ukupnometkova")", "value"),
             (std::vector<std::string>{"3"}));
+}
+
+// The content with its banner server moved to the address given.
+fs::path contentServedBy(const std::string& server, const fs::path& into) {
+  fs::create_directories(into);
+  fs::copy(GUNSIM_CONTENT_DIR, into, fs::copy_options::recursive);
+  for (const auto& entry : fs::recursive_directory_iterator(into)) {
+    if (entry.path().extension() != ".yaml") continue;
+    std::ifstream in(entry.path());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    for (size_t at; (at = text.find("http://127.0.0.1:8642")) != std::string::npos;)
+      text.replace(at, 21, server);
+    std::ofstream(entry.path(), std::ios::trunc) << text;
+  }
+  return into;
+}
+
+// The sample banner set, served as `make banners` serves it.
+std::map<std::string, gunsim::test::LocalHttpServer::Route> sampleBannerSet() {
+  std::map<std::string, gunsim::test::LocalHttpServer::Route> routes;
+  for (const auto& entry : fs::directory_iterator(GUNSIM_SAMPLE_BANNERS)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    routes["/" + entry.path().filename().string()] = {
+        .body =
+            std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>())};
+  }
+  return routes;
+}
+
+// The first run fetches the list and the pictures (the menu's banner with a random query, the
+// carousel without), caches three pictures and opens the store on a tap; the second, on the
+// same day, shows the cache without asking the server for the carousel.
+TEST(BannersFlow, TheSampleSetShowsRotatesOpensTheStoreAndIsCached) {
+  gunsim::test::LocalHttpServer server(sampleBannerSet(), std::chrono::seconds(120));
+  ASSERT_GT(server.port(), 0);
+  const fs::path dir =
+      fs::temp_directory_path() / ("gunsim-banners-" + std::to_string(std::random_device{}()));
+  const std::string content = contentServedBy(server.url(""), dir / "content").string();
+  const std::string files = server.url("/com.gunsimstudio.gunsim.wide.google");
+
+  ScriptRun first = runScript("banners_flow.script", content, dir / "data");
+  ASSERT_EQ(first.status, 0);
+  EXPECT_EQ(values(first, R"("ev":"download","url":")" + files + "_", "error"),
+            (std::vector<std::string>(6, "")))
+      << "three pictures for the menu, three to cache";
+  EXPECT_EQ(values(first, R"("key":"maxNu")", "value"),
+            (std::vector<std::string>{"0", "1", "2", "3"}));
+  EXPECT_EQ(count(first, R"("ev":"store","key":"Links","value":"id=com.gunsimstudio.rangeday")"),
+            1u);
+  EXPECT_EQ(values(first, R"("name":"BannerDownloader.bannerIndex")", "value"),
+            (std::vector<std::string>{"1", "2"}))
+      << "the second picture is up after the interval";
+  EXPECT_EQ(values(first, R"("ev":"url")", "url"),
+            (std::vector<std::string>{
+                "https://play.google.com/store/apps/details?id=com.gunsimstudio.rangeday"}));
+  EXPECT_EQ(count(first, R"("args":["[ Baner0: com.gunsimstudio.rangeday ] "])"), 1u);
+  const auto carouselAsks = [&] {
+    size_t n = 0;
+    for (const std::string& r : server.requests()) n += r.find('?') == std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(carouselAsks(), 4u);
+
+  ScriptRun second = runScript("banners_flow.script", content, dir / "data");
+  ASSERT_EQ(second.status, 0);
+  EXPECT_EQ(count(second, R"("text":"IS UPDATED")"), 1u);
+  EXPECT_EQ(carouselAsks(), 4u) << "the second run asks nothing for the carousel";
+  const auto cached = values(second, R"("ev":"download","url":"file:)", "url");
+  ASSERT_GE(cached.size(), 2u);
+  EXPECT_NE(cached[0].find("/Com1.png"), std::string::npos);
+  EXPECT_NE(cached[1].find("/Com2.png"), std::string::npos);
+  EXPECT_EQ(values(second, R"("ev":"download","url":"file:)", "error"),
+            std::vector<std::string>(cached.size(), ""));
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "pistol/Control.h"
 #include "pistol/gizmo.h"
 #include "pistol/shakeRotate.h"
+#include "services/_gplay.h"
 #include "tests/pistol/PistolTestSupport.h"
 
 namespace gunsim {
@@ -126,6 +127,27 @@ TEST(PistolMagazine, TheButtonIntoAnEmptyPistolNeedsTheSlideWorked) {
   EXPECT_EQ(sim.statesPlayed("Telo/sarzer"), std::vector<std::string>{"sarzer"});
 }
 
+// Every press of the magazine button tilts the gun; only one that puts the magazine in levels
+// it again, 0.28 s later.
+TEST(PistolMagazine, TheButtonLevelsTheGunOnlyAfterPuttingTheMagazineIn) {
+  Sim sim;
+  GunScreen gun(sim);
+  for (bool goesIn : {true, false}) {
+    SCOPED_TRACE(goesIn ? "in" : "out");
+    shakeRotate::tilt(0.5f, 3);  // whatever was commanded last
+    const long f0 = sim.frameCount();
+    sim.tap("dugme");
+    ASSERT_EQ(Control::dugmeOn, !goesIn);
+    EXPECT_EQ(shakeRotate::rotate, -1);
+    runThrough(sim, f0, framesUntil(0.28) - 1);
+    EXPECT_EQ(shakeRotate::rotate, -1) << "not before 0.28 s";
+    runThrough(sim, f0, framesUntil(0.28));
+    EXPECT_EQ(shakeRotate::rotate, goesIn ? 0 : -1);
+    EXPECT_FLOAT_EQ(shakeRotate::rotateFloat, 0.08f);
+    sim.advance(0.5f);
+  }
+}
+
 TEST(PistolSlide, ARackFromThePanelThrowsOutTheChamberedCartridge) {
   Sim sim;
   GunScreen gun(sim);
@@ -170,6 +192,40 @@ TEST(PistolSlide, PressAndReleaseOfTheSlideButton) {
   EXPECT_EQ(sim.soundsPlayed("RepetirStopAudio"), 1);
   fire(sim);
   EXPECT_EQ(Control::brojmetkova, capacity - 2);
+}
+
+// The slide button sent straight to the body while a shot is still wanted (the panel clears
+// the wish first): the press fires as the trigger's slide step does, the release cocks.
+TEST(PistolSlide, TheSlideButtonFiresWhenAShotIsStillWanted) {
+  Sim sim;
+  GunScreen gun(sim);
+  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  gun.load();
+  fire(sim);
+  ASSERT_TRUE(Control::okidacOn);
+  ASSERT_FALSE(Control::repetirOn);
+  const int total = _gplay::ukupnometkova;
+  sim.clearRecords();
+  const long f0 = sim.frameCount();
+  gun.send("repetirDown");
+  EXPECT_EQ(Control::brojmetkova, capacity - 2);
+  EXPECT_EQ(_gplay::ukupnometkova, total + 1);
+  EXPECT_EQ(sim.particlesEmitted("SparkEFF"), 15);
+  EXPECT_EQ(sim.countLogged("Ide li ovde   repetir         7"), 0);
+  runThrough(sim, f0, framesUntil(0.065));
+  EXPECT_EQ(shakeRotate::rotate, 5) << "the shot's shake";
+  sim.advance(1.2f);
+  EXPECT_EQ(sim.particlesEmitted("MetakEFF"), 0) << "no live cartridge thrown out";
+  EXPECT_EQ(sim.particlesEmitted("CauraEFF"), 1);
+  EXPECT_EQ(gun.part("Telo").get<Control>()->bulletfired, 2);
+
+  sim.clearRecords();
+  gun.send("repetirUp");
+  EXPECT_FALSE(Control::repetirOn);
+  EXPECT_EQ(sim.statesPlayed("Telo/repetir"), std::vector<std::string>{"repetir"});
+  EXPECT_EQ(sim.statesPlayed("Telo/backTrig"), std::vector<std::string>{"backtriger"});
+  EXPECT_EQ(sim.soundsPlayed("RepetirStopAudio"), 1);
+  EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
 }
 
 // Drags of the slide by the pointer, in pixels (the camera shows 72 px per unit).

@@ -1,5 +1,6 @@
 // A tiny HTTP server on 127.0.0.1 for the download tests. It answers each request from a table
-// of routes, one connection at a time, and stops by itself after a while even if a test hangs.
+// of routes (matched on the path without its query), one connection at a time, keeps the list of
+// what was asked for, and stops by itself after a while even if a test hangs.
 #pragma once
 
 #include <arpa/inet.h>
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <map>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,6 +55,11 @@ class LocalHttpServer {
   }
 
   int port() const { return port_; }
+  // The paths asked for so far, queries included, in order.
+  std::vector<std::string> requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+  }
   std::string url(const std::string& path) const {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
@@ -94,7 +101,11 @@ class LocalHttpServer {
     }
     size_t start = request.find(' ') + 1;
     std::string path = request.substr(start, request.find(' ', start) - start);
-    auto it = routes_.find(path);
+    {
+      std::lock_guard lock(mutex_);
+      requests_.push_back(path);
+    }
+    auto it = routes_.find(path.substr(0, path.find('?')));
     Route route = it != routes_.end() ? it->second : Route{.status = 404, .body = "not here"};
     if (route.silent) {
       held_.push_back(fd);
@@ -119,6 +130,8 @@ class LocalHttpServer {
   int listener_ = -1;
   int port_ = 0;
   std::vector<int> held_;  // silent connections, closed at the end
+  mutable std::mutex mutex_;
+  std::vector<std::string> requests_;  // guarded by mutex_
   std::thread thread_;
 };
 

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -75,6 +76,7 @@ TEST(PlatformDownloads, EachAddressEndsWithItsBodyOrItsErrorText) {
   test::writeFile(folder / "Com1.png", png);
   test::writeFile(folder / "notes.txt", "from the disk");
   test::writeFile(folder / "huge.txt", big);
+  ASSERT_EQ(::symlink((folder / "Com1.png").c_str(), (folder / "link.png").c_str()), 0);
   const std::string closed =
       "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/x";
 
@@ -82,7 +84,7 @@ TEST(PlatformDownloads, EachAddressEndsWithItsBodyOrItsErrorText) {
     const char* name;
     std::string url;
     bool image;
-    std::string text;      // expected text on success
+    std::string text;      // expected body on success
     bool picture;          // expects the sample picture
     std::string errorHas;  // expected part of the error text; empty for success
   };
@@ -93,7 +95,7 @@ TEST(PlatformDownloads, EachAddressEndsWithItsBodyOrItsErrorText) {
       {"no answer", server.url("/silent.txt"), false, "", false, "timed out"},
       {"announced too large", server.url("/big-announced.txt"), false, "", false, "too large"},
       {"streamed too large", server.url("/big-streamed.txt"), false, "", false, "too large"},
-      {"picture", server.url("/banner_1.png"), true, "", true, ""},
+      {"picture", server.url("/banner_1.png"), true, png, true, ""},
       {"picture cut short", server.url("/banner_2.png"), true, "", false, "PNG"},
       {"text as a picture", server.url("/banner.txt"), true, "", false, "not a PNG"},
       {"redirect", server.url("/moved.txt"), false, "hello banners", false, ""},
@@ -101,8 +103,10 @@ TEST(PlatformDownloads, EachAddressEndsWithItsBodyOrItsErrorText) {
       {"redirect loop", server.url("/loop.txt"), false, "", false, "download failed"},
       {"nobody listening", closed, false, "", false, "unreachable"},
       {"file text", "file:" + folder / "notes.txt", false, "from the disk", false, ""},
-      {"file picture", "file:" + folder / "Com1.png", true, "", true, ""},
+      {"file picture", "file:" + folder / "Com1.png", true, png, true, ""},
       {"file missing", "file:" + folder / "Com2.png", true, "", false, "No such file"},
+      {"file link", "file:" + folder / "link.png", true, "", false,
+       "a symbolic link, not followed"},
       {"file too large", "file:" + folder / "huge.txt", false, "", false, "too large"},
       {"other scheme", "ftp://127.0.0.1/x", false, "", false, "unsupported address"},
   };

@@ -73,6 +73,33 @@ TEST(PlatformSettings, ValuesAreSeenAtOnceAndLastOnlyOnceSaved) {
   EXPECT_EQ(reopened.getInt("unsaved", -3), -3);
 }
 
+TEST(PlatformSettings, ASaveWritesEachChangedKeyAsItStandsThen) {
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  {
+    SqliteSettingsStore store(path);
+    store.setInt("retyped", 1);
+    store.setString("dropped", "x");
+    store.setInt("restored", 2);
+    store.save();
+    store.setString("retyped", "now a text");
+    store.deleteKey("dropped");
+    store.deleteKey("restored");
+    store.setInt("restored", 3);
+    store.setInt("fleeting", 4);
+    store.deleteKey("fleeting");
+    store.deleteKey("absent");
+    store.save();
+  }
+  SqliteSettingsStore reopened(path);
+  EXPECT_EQ(reopened.getString("retyped"), "now a text");
+  EXPECT_EQ(reopened.getInt("retyped", -1), -1);
+  EXPECT_FALSE(reopened.hasKey("dropped"));
+  EXPECT_EQ(reopened.getInt("restored"), 3);
+  EXPECT_FALSE(reopened.hasKey("fleeting"));
+  EXPECT_FALSE(reopened.hasKey("absent"));
+}
+
 TEST(PlatformSettings, AbsentKeysAndValuesOfTheOtherTypeReadAsTheDefault) {
   TempFolder folder;
   const std::string path = folder / "settings.db";

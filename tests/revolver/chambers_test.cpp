@@ -1,5 +1,6 @@
 // [revolver] Chambers: loading one cartridge at a time, firing, the moon clip, the refill of
-// unlimited ammunition and ejection.
+// unlimited ammunition, ejection, and chamber numbers that name no chamber.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -257,6 +258,42 @@ TEST(RevolverChambers, ANewRevolverStartsEmptyWhereTheOldOneLeftOff) {
   }
   EXPECT_EQ(sim.counter(), "0/5");
   EXPECT_EQ(guncontrol::metakid, 180) << "the position carries over";
+}
+
+// Every model keeps six chamber records; another number is an error that names it, where it
+// once read chamber 6.
+TEST(RevolverChambers, ARecordOutsideOneToSixIsAnErrorNamingIt) {
+  RevolverSim sim("1R");
+  setChambers({{6, 2}});
+  for (int k : {0, 7, -1, 60}) {
+    SCOPED_TRACE(k);
+    try {
+      guncontrol::bulletState(k);
+      ADD_FAILURE() << "no error";
+    } catch (const GameError& e) {
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("chamber " + std::to_string(k)));
+    }
+  }
+}
+
+// A model with fewer chambers than the position names (the position carries over from the last
+// revolver): the pull logs an error with the chamber and fires nothing.
+TEST(RevolverChambers, APullBeyondTheCylindersChambersIsAnErrorAndFiresNothing) {
+  RevolverSim sim("1R");
+  sim.gun->require<guncontrol>("guncontrol").bulletnumberInt = 4;
+  guncontrol::bulletnumber = 4;
+  guncontrol::metakid = 300;
+  setChambers({{5, 1}});
+  _gplay::ukupnometkova = 40;
+  sim.shoot();
+  ASSERT_EQ(sim.errors().size(), 1u);
+  EXPECT_THAT(sim.errors()[0], ::testing::HasSubstr("chamber 5"));
+  EXPECT_EQ(stateOf(5), 1);
+  EXPECT_EQ(guncontrol::brojac, 1);
+  EXPECT_EQ(_gplay::ukupnometkova, 40);
+  EXPECT_EQ(
+      sim.soundsPlayed("Pucanj") + sim.soundsPlayed("Corak") + sim.soundsPlayed("CorakPrazni"), 0);
+  EXPECT_EQ(guncontrol::metakid, 300);
 }
 
 }  // namespace

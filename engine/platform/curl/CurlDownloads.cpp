@@ -240,10 +240,15 @@ struct CurlDownloads::Worker {
 
   Result readFile(const Job& job) {
     std::string path = job.url.substr(5);
-    // Non-blocking so that a named pipe cannot hold the worker; it is refused just below.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    // Non-blocking so that a named pipe cannot hold the worker; it is refused just below. A
+    // symbolic link is not followed: the game reads its own files this way, and a link put in
+    // place of one must not lead it elsewhere.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
     if (fd < 0) {
-      return {job.id, "cannot read " + path + ": " + std::system_category().message(errno), {}, {}};
+      const int err = errno;
+      const std::string why =
+          err == ELOOP ? "a symbolic link, not followed" : std::system_category().message(err);
+      return {job.id, "cannot read " + path + ": " + why, {}, {}};
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -271,7 +276,7 @@ struct CurlDownloads::Worker {
     return complete(job, std::move(body));
   }
 
-  // A body that arrived whole: the text, or for an image its decoded picture.
+  // A body that arrived whole: the text, and for an image its decoded picture too.
   Result complete(const Job& job, std::string body) {
     if (!job.image) return {job.id, {}, std::move(body), {}};
     std::vector<uint8_t> bytes(body.begin(), body.end());
@@ -279,7 +284,7 @@ struct CurlDownloads::Worker {
     std::shared_ptr<Texture> texture = codec.decodePng(bytes, error);
     if (!texture) return {job.id, error.empty() ? "not a PNG picture" : error, {}, {}};
     texture->source = job.url;
-    return {job.id, {}, {}, std::move(texture)};
+    return {job.id, {}, std::move(body), std::move(texture)};
   }
 };
 

@@ -25,6 +25,7 @@ class CurlDownloads final : public Downloads {
   std::shared_ptr<Download> fetchText(const std::string& url) override;
   std::shared_ptr<Download> fetchImage(const std::string& url) override;
   void poll() override;
+  size_t inFlight() const override { return waiting_.size(); }
 
  private:
   struct Worker;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <limits>
+#include <variant>
 
 #include "engine/base/Log.h"
 
@@ -22,9 +23,10 @@ constexpr int kBusyTimeoutMs = 200;
 
 enum class OpenOutcome { Opened, Broken, Failed };
 
-struct OpenFailure {
+struct OpenResult {
   OpenOutcome outcome = OpenOutcome::Opened;
   std::string reason;
+  bool ok() const { return outcome == OpenOutcome::Opened; }
 };
 
 bool isCorruption(int rc) {
@@ -35,6 +37,22 @@ bool isCorruption(int rc) {
 bool fileExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A text column whole, NULs included. The text is read before its length, as SQLite asks.
+std::string columnText(sqlite3_stmt* stmt, int column) {
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+  return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// Binds a value to the upsert's second parameter, as the integer or the text it is.
+void bindSetting(sqlite3_stmt* stmt, const MemorySettingsStore::Setting& value) {
+  if (const int* i = std::get_if<int>(&value)) {
+    sqlite3_bind_int64(stmt, 2, *i);
+  } else {
+    const std::string& s = std::get<std::string>(value);
+    sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+  }
 }
 
 }  // namespace
@@ -50,9 +68,14 @@ struct SqliteSettingsStore::Db {
     sqlite3_close_v2(handle);
   }
 
-  OpenFailure open(const std::string& path, std::map<std::string, Value>& values);
+  OpenResult open(const std::string& path, MemorySettingsStore& values);
+  OpenResult checkOurs(bool& fresh);
+  OpenResult setUpJournal(const std::string& path);
+  OpenResult createTable();
+  OpenResult load(MemorySettingsStore& values);
+  OpenResult prepareStatements();
 
-  OpenFailure failure(int rc, const std::string& what) const {
+  OpenResult failure(int rc, const std::string& what) const {
     return {isCorruption(rc) ? OpenOutcome::Broken : OpenOutcome::Failed, what + ": " + message()};
   }
 
@@ -85,97 +108,110 @@ struct SqliteSettingsStore::Db {
 // Opens, checks and loads the store. A file that SQLite calls corrupt, or one that holds
 // something other than our table, comes back Broken; trouble with the disk comes back Failed
 // and the file is left as it is.
-OpenFailure SqliteSettingsStore::Db::open(const std::string& path,
-                                          std::map<std::string, Value>& values) {
-  Db& db = *this;
-  int rc = sqlite3_open_v2(path.c_str(), &db.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
-  if (rc != SQLITE_OK) return db.failure(rc, "cannot open");
-  sqlite3_extended_result_codes(db.handle, 1);
-  sqlite3_busy_timeout(db.handle, kBusyTimeoutMs);
+OpenResult SqliteSettingsStore::Db::open(const std::string& path, MemorySettingsStore& values) {
+  int rc =
+      sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "cannot open");
+  sqlite3_extended_result_codes(handle, 1);
+  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
 
+  bool fresh = false;
+  OpenResult result = checkOurs(fresh);
+  if (result.ok()) result = setUpJournal(path);
+  if (result.ok() && fresh) result = createTable();
+  if (result.ok()) result = load(values);
+  if (result.ok()) result = prepareStatements();
+  return result;
+}
+
+// A file is ours when it bears our id and version; fresh when it is new or empty.
+OpenResult SqliteSettingsStore::Db::checkOurs(bool& fresh) {
   std::string check;
-  rc = db.queryOne("PRAGMA quick_check", &check, nullptr);
-  if (rc != SQLITE_OK) return db.failure(rc, "cannot check");
+  int rc = queryOne("PRAGMA quick_check", &check, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "cannot check");
   if (check != "ok") return {OpenOutcome::Broken, "damaged: " + check};
 
   long long appId = 0, version = 0, objects = 0;
-  if ((rc = db.queryOne("PRAGMA application_id", nullptr, &appId)) != SQLITE_OK ||
-      (rc = db.queryOne("PRAGMA user_version", nullptr, &version)) != SQLITE_OK ||
-      (rc = db.queryOne("SELECT count(*) FROM sqlite_schema", nullptr, &objects)) != SQLITE_OK) {
-    return db.failure(rc, "cannot read the schema");
+  if ((rc = queryOne("PRAGMA application_id", nullptr, &appId)) != SQLITE_OK ||
+      (rc = queryOne("PRAGMA user_version", nullptr, &version)) != SQLITE_OK ||
+      (rc = queryOne("SELECT count(*) FROM sqlite_schema", nullptr, &objects)) != SQLITE_OK) {
+    return failure(rc, "cannot read the schema");
   }
-  const bool fresh = appId == 0 && version == 0 && objects == 0;
+  fresh = appId == 0 && version == 0 && objects == 0;
   if (!fresh && (appId != kApplicationId || version != kSchemaVersion)) {
     return {OpenOutcome::Broken, "not a settings store (application id " + std::to_string(appId) +
                                      ", version " + std::to_string(version) + ")"};
   }
+  return {};
+}
 
-  // Only a file known to be ours is touched: switching the journal writes to the file.
+// Only a file known to be ours gets here: switching the journal writes to the file.
+OpenResult SqliteSettingsStore::Db::setUpJournal(const std::string& path) {
   std::string mode;
-  rc = db.queryOne("PRAGMA journal_mode=WAL", &mode, nullptr);
-  if (rc != SQLITE_OK) return db.failure(rc, "cannot set the journal");
+  int rc = queryOne("PRAGMA journal_mode=WAL", &mode, nullptr);
+  if (rc != SQLITE_OK) return failure(rc, "cannot set the journal");
   if (mode != "wal") {
     Log::warning("settings: " + path + " cannot use a write-ahead log; using " + mode);
   }
   // FULL makes each commit reach the disk before save() returns.
-  rc = db.exec("PRAGMA synchronous=FULL");
-  if (rc != SQLITE_OK) return db.failure(rc, "cannot set the sync mode");
+  rc = exec("PRAGMA synchronous=FULL");
+  if (rc != SQLITE_OK) return failure(rc, "cannot set the sync mode");
+  return {};
+}
 
-  if (fresh) {
-    // A new (or empty) file. The schema is made in one transaction, so a kill halfway leaves an
-    // empty file that the next start fills in again.
-    std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
-                         "; PRAGMA application_id=" + std::to_string(kApplicationId) +
-                         "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
-    rc = db.exec(create.c_str());
-    if (rc != SQLITE_OK) {
-      OpenFailure f = db.failure(rc, "cannot create the table");
-      db.exec("ROLLBACK");
-      return f;
-    }
-  }
+// The schema of a new (or empty) file, made in one transaction, so a kill halfway leaves an
+// empty file that the next start fills in again.
+OpenResult SqliteSettingsStore::Db::createTable() {
+  std::string create = std::string("BEGIN IMMEDIATE; ") + kCreateTable +
+                       "; PRAGMA application_id=" + std::to_string(kApplicationId) +
+                       "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + "; COMMIT";
+  int rc = exec(create.c_str());
+  if (rc == SQLITE_OK) return {};
+  OpenResult result = failure(rc, "cannot create the table");
+  exec("ROLLBACK");
+  return result;
+}
 
+// Every row of a type this store writes; integers beyond an int's range are passed over.
+OpenResult SqliteSettingsStore::Db::load(MemorySettingsStore& values) {
   sqlite3_stmt* stmt = nullptr;
-  rc = sqlite3_prepare_v2(db.handle, "SELECT key, value FROM settings", -1, &stmt, nullptr);
+  int rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM settings", -1, &stmt, nullptr);
   if (rc != SQLITE_OK) {
     // Our id and version but not our table: as foreign as any other schema.
     OpenOutcome outcome =
         (rc & 0xff) == SQLITE_ERROR || isCorruption(rc) ? OpenOutcome::Broken : OpenOutcome::Failed;
-    return {outcome, "cannot read the table: " + db.message()};
+    return {outcome, "cannot read the table: " + message()};
   }
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
-    std::string key(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                    static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
+    std::string key = columnText(stmt, 0);
     switch (sqlite3_column_type(stmt, 1)) {
       case SQLITE_INTEGER: {
         long long v = sqlite3_column_int64(stmt, 1);
         if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-          values[key] = static_cast<int>(v);
+          values.setInt(key, static_cast<int>(v));
         }
         break;
       }
       case SQLITE_TEXT:
-        values[key] = std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                  static_cast<size_t>(sqlite3_column_bytes(stmt, 1)));
+        values.setString(key, columnText(stmt, 1));
         break;
       default:
         break;  // not a type this store writes
     }
   }
   sqlite3_finalize(stmt);
-  if (rc != SQLITE_DONE) {
-    values.clear();
-    return db.failure(rc, "cannot read the values");
-  }
+  if (rc != SQLITE_DONE) return failure(rc, "cannot read the values");
+  return {};
+}
 
-  const char* upsert = "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)";
-  const char* remove = "DELETE FROM settings WHERE key = ?1";
-  if ((rc = sqlite3_prepare_v2(db.handle, upsert, -1, &db.upsert, nullptr)) != SQLITE_OK ||
-      (rc = sqlite3_prepare_v2(db.handle, remove, -1, &db.remove, nullptr)) != SQLITE_OK) {
-    values.clear();
-    return db.failure(rc, "cannot prepare");
+OpenResult SqliteSettingsStore::Db::prepareStatements() {
+  const char* upsertSql = "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)";
+  const char* removeSql = "DELETE FROM settings WHERE key = ?1";
+  int rc;
+  if ((rc = sqlite3_prepare_v2(handle, upsertSql, -1, &upsert, nullptr)) != SQLITE_OK ||
+      (rc = sqlite3_prepare_v2(handle, removeSql, -1, &remove, nullptr)) != SQLITE_OK) {
+    return failure(rc, "cannot prepare");
   }
   return {};
 }
@@ -199,11 +235,12 @@ bool setAside(const std::string& path, std::string& aside) {
 }  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(path)) {
+  // The values are taken only from a store that opened whole.
   auto db = std::make_unique<Db>();
-  OpenFailure result = db->open(path_, values_);
+  MemorySettingsStore loaded;
+  OpenResult result = db->open(path_, loaded);
   if (result.outcome == OpenOutcome::Broken) {
     db.reset();
-    values_.clear();
     std::string aside;
     if (!setAside(path_, aside)) {
       Log::error("settings: " + path_ + " is " + result.reason +
@@ -213,54 +250,34 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
     Log::warning("settings: " + path_ + " is not a valid store (" + result.reason +
                  "); moved it to " + aside + " and started a fresh one");
     db = std::make_unique<Db>();
-    result = db->open(path_, values_);
+    loaded = MemorySettingsStore();
+    result = db->open(path_, loaded);
   }
-  if (result.outcome != OpenOutcome::Opened) {
-    values_.clear();
+  if (!result.ok()) {
     Log::error("settings: " + path_ + " " + result.reason +
                "; the settings last for this run only");
     return;
   }
   db_ = std::move(db);
+  values_ = std::move(loaded);
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() = default;
 
-int SqliteSettingsStore::getInt(const std::string& key, int fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const int* v = std::get_if<int>(&it->second);
-  return v ? *v : fallback;
-}
-
-std::string SqliteSettingsStore::getString(const std::string& key,
-                                           const std::string& fallback) const {
-  auto it = values_.find(key);
-  if (it == values_.end()) return fallback;
-  const std::string* v = std::get_if<std::string>(&it->second);
-  return v ? *v : fallback;
-}
-
-bool SqliteSettingsStore::hasKey(const std::string& key) const {
-  return values_.count(key) != 0;
-}
-
 void SqliteSettingsStore::setInt(const std::string& key, int value) {
-  set(key, value);
+  values_.setInt(key, value);
+  dirty_.insert(key);
 }
 
 void SqliteSettingsStore::setString(const std::string& key, const std::string& value) {
-  set(key, value);
-}
-
-void SqliteSettingsStore::set(const std::string& key, Value value) {
-  values_[key] = value;
-  dirty_[key] = std::move(value);
+  values_.setString(key, value);
+  dirty_.insert(key);
 }
 
 void SqliteSettingsStore::deleteKey(const std::string& key) {
-  if (values_.erase(key) == 0 && dirty_.count(key) == 0) return;
-  dirty_[key] = std::nullopt;
+  if (!values_.hasKey(key)) return;
+  values_.deleteKey(key);
+  dirty_.insert(key);
 }
 
 void SqliteSettingsStore::save() {
@@ -272,17 +289,11 @@ void SqliteSettingsStore::save() {
   Db& db = *db_;
   int rc = db.exec("BEGIN IMMEDIATE");
   for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
-    const std::string& key = it->first;
-    sqlite3_stmt* stmt = it->second ? db.upsert : db.remove;
+    const std::string& key = *it;
+    const MemorySettingsStore::Setting* value = values_.find(key);
+    sqlite3_stmt* stmt = value ? db.upsert : db.remove;
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (it->second) {
-      if (const int* i = std::get_if<int>(&*it->second)) {
-        sqlite3_bind_int64(stmt, 2, *i);
-      } else {
-        const std::string& s = std::get<std::string>(*it->second);
-        sqlite3_bind_text(stmt, 2, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-      }
-    }
+    if (value) bindSetting(stmt, *value);
     rc = sqlite3_step(stmt);
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_reset(stmt);

@@ -1,15 +1,15 @@
-// The settings store kept in an SQLite file. Values live in memory for the run; save() writes the
-// changed ones in one transaction, so after a crash or a kill the file holds the last save whole.
+// The settings store kept in an SQLite file. Values live in a MemorySettingsStore for the run;
+// save() writes the changed ones in one transaction, so after a crash or a kill the file holds the
+// last save whole.
 // A file that is not a valid store is set aside (renamed to <path>.broken-<n>) and a fresh one
 // is used.
 #pragma once
 
-#include <map>
 #include <memory>
-#include <optional>
+#include <set>
 #include <string>
-#include <variant>
 
+#include "engine/platform/MemorySettingsStore.h"
 #include "engine/platform/SettingsStore.h"
 
 namespace gunsim {
@@ -26,9 +26,13 @@ class SqliteSettingsStore final : public SettingsStore {
   SqliteSettingsStore(const SqliteSettingsStore&) = delete;
   SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
 
-  int getInt(const std::string& key, int fallback = 0) const override;
-  std::string getString(const std::string& key, const std::string& fallback = {}) const override;
-  bool hasKey(const std::string& key) const override;
+  int getInt(const std::string& key, int fallback = 0) const override {
+    return values_.getInt(key, fallback);
+  }
+  std::string getString(const std::string& key, const std::string& fallback = {}) const override {
+    return values_.getString(key, fallback);
+  }
+  bool hasKey(const std::string& key) const override { return values_.hasKey(key); }
   void setInt(const std::string& key, int value) override;
   void setString(const std::string& key, const std::string& value) override;
   void deleteKey(const std::string& key) override;
@@ -39,16 +43,13 @@ class SqliteSettingsStore final : public SettingsStore {
   const std::string& path() const { return path_; }
 
  private:
-  using Value = std::variant<int, std::string>;
   struct Db;
-
-  void set(const std::string& key, Value value);
 
   std::string path_;
   std::unique_ptr<Db> db_;
-  std::map<std::string, Value> values_;
-  // Changes since the last save; nullopt marks a deleted key.
-  std::map<std::string, std::optional<Value>> dirty_;
+  MemorySettingsStore values_;
+  // The keys changed since the last save: each is written as it stands then, or deleted if gone.
+  std::set<std::string> dirty_;
 };
 
 }  // namespace gunsim

@@ -592,6 +592,13 @@ void SdlRenderer::present() {
   }
 }
 
+int SdlRenderer::maxTextureSide() const {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(impl_->renderer, &info) != 0) return 0;
+  if (info.max_texture_width <= 0 || info.max_texture_height <= 0) return 0;
+  return std::min(info.max_texture_width, info.max_texture_height);
+}
+
 Vec2 SdlRenderer::outputSize() const {
   return impl_->size();
 }

@@ -35,6 +35,7 @@ class SdlRenderer final : public Renderer {
   void drawScene(World& world) override;
   void drawOverlay(World& world, const Overlay& overlay) override;
   void present() override;
+  int maxTextureSide() const override;
 
   // ---- Control ----
   // Output size in pixels (the window's drawable size, or the offscreen size).

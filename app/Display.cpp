@@ -1,0 +1,79 @@
+#include "app/Display.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "engine/render/NullRender.h"
+#include "engine/render/openal/OpenAlOutput.h"
+
+namespace gunsim {
+
+namespace {
+
+constexpr const char* kTryHeadless = "; run with --headless to play without a window\n";
+
+}  // namespace
+
+Display::~Display() {
+  renderer_.reset();
+  audio_.reset();
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool Display::open(const Options& options) {
+  std::string error;
+  if (options.headless) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    SDL_Init(SDL_INIT_EVENTS);
+    renderer_ = SdlRenderer::headless(options.width, options.height, {}, &error);
+    audio_ = std::make_unique<NullAudioOutput>();
+  } else {
+    if (!openWindow(options)) return false;
+    renderer_ = SdlRenderer::forWindow(window_, {}, &error);
+    audio_ = openAudioOutput();
+  }
+  if (!renderer_) {
+    std::cerr << "gunsim: " << error << "\n";
+    return false;
+  }
+  return true;
+}
+
+bool Display::openWindow(const Options& options) {
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::cerr << "gunsim: no display (" << SDL_GetError() << ")" << kTryHeadless;
+    return false;
+  }
+  // SDL may fall back to a driver with no screen at all; that is no display either.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    std::cerr << "gunsim: no display (only SDL's " << driver << " video driver is available)"
+              << kTryHeadless;
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow("gunsim", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+  if (!window_) {
+    std::cerr << "gunsim: no window (" << SDL_GetError() << ")" << kTryHeadless;
+    return false;
+  }
+  return true;
+}
+
+float artDensity(const Options& options) {
+  // Art is drawn at 100 pixels per world unit and the cameras show 10 units of height, so it is
+  // sharp up to 1000 pixels and is rasterized larger only beyond that.
+  int height = options.height;
+  if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) height = std::max(height, mode.h);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+  return std::max(1.0f, static_cast<float>(height) / 1000.0f);
+}
+
+}  // namespace gunsim

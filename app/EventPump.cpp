@@ -1,0 +1,195 @@
+#include "app/EventPump.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/ScreenEffects.h"
+#include "engine/components/Button.h"
+#include "engine/core/Object.h"
+#include "engine/core/World.h"
+#include "engine/render/sdl/SdlRenderer.h"
+
+namespace gunsim {
+
+namespace {
+
+std::string lowerKeyName(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return name;
+}
+
+// Presses or releases the buttons whose shortcut is that key.
+void shortcut(World& world, const std::string& key, bool down) {
+  std::vector<Button*> buttons;
+  world.forEachObject([&](Object& o) {
+    if (!o.activeInHierarchy() || o.destroyed()) return true;
+    for (Button* b : o.getAll<Button>())
+      if (b->enabled() && b->key == key) buttons.push_back(b);
+    return true;
+  });
+  for (Button* b : buttons) World::guarded([&] { down ? b->pressButton() : b->releaseButton(); });
+}
+
+bool isEnter(SDL_Keycode k) {
+  return k == SDLK_RETURN || k == SDLK_KP_ENTER;
+}
+
+}  // namespace
+
+EventPump::EventPump(World& world, SDL_Window* window, SdlRenderer& renderer,
+                     ScreenEffects& effects)
+    : world_(world),
+      input_(world.input()),
+      window_(window),
+      renderer_(renderer),
+      effects_(effects) {}
+
+void EventPump::pump() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        closed_ = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP:
+        key(e.key);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        mouseButton(e.button);
+        break;
+      case SDL_MOUSEMOTION:
+        mouseMotion(e.motion);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+        finger(e.tfinger);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void EventPump::key(const SDL_KeyboardEvent& e) {
+  if (e.repeat) return;
+  const bool down = e.type == SDL_KEYDOWN;
+  const SDL_Keycode k = e.keysym.sym;
+  const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
+  if (down && (k == SDLK_F11 || (alt && isEnter(k)))) {
+    toggleFullscreen();
+  } else if (down && k == SDLK_F1) {
+    effects_.devOverlay = !effects_.devOverlay;
+  } else if (down && effects_.dialogOpen()) {
+    if (isEnter(k)) effects_.key(true);
+    if (k == SDLK_ESCAPE) effects_.key(false);
+  } else if (down && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE)) {
+    input_.pressBack();
+  } else {
+    shortcut(world_, lowerKeyName(k), down);
+  }
+}
+
+void EventPump::mouseButton(const SDL_MouseButtonEvent& e) {
+  if (e.which == SDL_TOUCH_MOUSEID) return;  // touches arrive as touches
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (e.button == SDL_BUTTON_RIGHT) {
+    dragging_ = down;
+    dragTilt_ = {};
+    return;
+  }
+  if (e.button != SDL_BUTTON_LEFT) return;
+  Vec2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+  if (down && effects_.dialogOpen()) {
+    Vec2 size = renderer_.outputSize();
+    effects_.click({p.x, size.y - p.y}, size);
+    return;
+  }
+  input_.setPointer(p, down);
+  if (down)
+    input_.touchDown(0, p);
+  else
+    input_.touchUp(0);
+}
+
+void EventPump::mouseMotion(const SDL_MouseMotionEvent& e) {
+  if (e.which == SDL_TOUCH_MOUSEID) return;
+  Vec2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
+  // 300 points of drag tilt the phone by a full g.
+  if (dragging_) dragTilt_ = dragTilt_ + Vec2{e.xrel / 300.0f, -e.yrel / 300.0f};
+  input_.movePointer(p);
+  input_.touchMove(0, p);
+}
+
+void EventPump::finger(const SDL_TouchFingerEvent& e) {
+  Vec2 size = renderer_.outputSize();
+  Vec2 p{e.x * size.x, (1 - e.y) * size.y};
+  if (e.type == SDL_FINGERDOWN) {
+    fingerDown(e.fingerId, p);
+    return;
+  }
+  auto it = fingers_.find(e.fingerId);
+  if (it == fingers_.end()) return;
+  // The finger with the lowest touch id also moves the pointer.
+  const bool first =
+      it->second == std::min_element(fingers_.begin(), fingers_.end(), [](auto& a, auto& b) {
+                      return a.second < b.second;
+                    })->second;
+  if (e.type == SDL_FINGERMOTION) {
+    input_.touchMove(it->second, p);
+    if (first) input_.movePointer(p);
+  } else {
+    input_.touchUp(it->second);
+    if (first) input_.setPointer(p, false);
+    fingers_.erase(it);
+  }
+}
+
+void EventPump::fingerDown(SDL_FingerID finger, Vec2 at) {
+  // The lowest touch id that no finger holds; 0 is the mouse's.
+  int id = 1;
+  while (std::any_of(fingers_.begin(), fingers_.end(), [&](auto& f) { return f.second == id; }))
+    ++id;
+  fingers_[finger] = id;
+  input_.touchDown(id, at);
+  if (!input_.pointerHeld()) input_.setPointer(at, true);
+}
+
+void EventPump::toggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+Vec2 EventPump::toPixels(float x, float y) const {
+  // Window coordinates are points; the drawing (and picking) is in pixels, bottom-left origin.
+  int ww = 1, wh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  Vec2 px = renderer_.outputSize();
+  float sx = px.x / std::max(ww, 1), sy = px.y / std::max(wh, 1);
+  return {x * sx, px.y - y * sy};
+}
+
+void EventPump::tilt(float dt) {
+  const Uint8* k = SDL_GetKeyboardState(nullptr);
+  Vec2 want{static_cast<float>(k[SDL_SCANCODE_RIGHT] - k[SDL_SCANCODE_LEFT]),
+            static_cast<float>(k[SDL_SCANCODE_UP] - k[SDL_SCANCODE_DOWN])};
+  want = want * 0.6f;
+  // Eases toward the held direction and back to level, like a hand turning a phone.
+  float ease = std::min(1.0f, dt * 6);
+  keyTilt_ = keyTilt_ + (want - keyTilt_) * ease;
+
+  Vec2 t = dragging_ ? dragTilt_ : keyTilt_;
+  t.x = std::clamp(t.x, -1.0f, 1.0f);
+  t.y = std::clamp(t.y, -1.0f, 1.0f);
+  float z2 = std::max(0.0f, 1 - t.x * t.x - t.y * t.y);
+  input_.setAcceleration({t.x, t.y, -std::sqrt(z2)});
+}
+
+}  // namespace gunsim

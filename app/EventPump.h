@@ -1,0 +1,55 @@
+// The window's events, turned into what the game reads. A key presses the buttons bound to it
+// (Escape and Backspace are the back key); the left mouse button is the pointer and touch 0,
+// fingers are touches 1 and up; the arrow keys or a right-button drag tilt the phone. F11 and
+// Alt+Enter switch fullscreen, F1 the developer overlay; an open dialog takes the clicks and
+// Enter / Escape before the game sees them.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+
+#include "engine/base/Math.h"
+
+namespace gunsim {
+
+class World;
+class Input;
+class SdlRenderer;
+class ScreenEffects;
+
+class EventPump {
+ public:
+  EventPump(World& world, SDL_Window* window, SdlRenderer& renderer, ScreenEffects& effects);
+
+  // Reads every event waiting.
+  void pump();
+  // True once the window has been closed.
+  bool closed() const { return closed_; }
+  // Eases the tilt toward the arrow keys held for dt seconds and gives it to the accelerometer.
+  void tilt(float dt);
+
+ private:
+  void key(const SDL_KeyboardEvent& e);
+  void mouseButton(const SDL_MouseButtonEvent& e);
+  void mouseMotion(const SDL_MouseMotionEvent& e);
+  void finger(const SDL_TouchFingerEvent& e);
+  void fingerDown(SDL_FingerID finger, Vec2 at);
+  void toggleFullscreen();
+  // A window position in points, as a drawing pixel from the bottom left.
+  Vec2 toPixels(float x, float y) const;
+
+  World& world_;
+  Input& input_;
+  SDL_Window* window_;
+  SdlRenderer& renderer_;
+  ScreenEffects& effects_;
+  bool closed_ = false;
+  // How far the phone is from level, in g: eased toward the arrow keys, or set by a drag.
+  Vec2 keyTilt_, dragTilt_;
+  bool dragging_ = false;
+  // An SDL finger's touch id.
+  std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace gunsim
