@@ -134,12 +134,6 @@ TEST(ContentArt, SpritesOfOneFileShareOneTexture) {
   EXPECT_EQ(alphaAt(*a->texture, 10, 10), 255);
 }
 
-}  // namespace
-}  // namespace gunsim
-
-namespace gunsim {
-namespace {
-
 // The size is read from the root element as the rasterizer reads it: comments, declarations and
 // instructions before it are skipped, not searched.
 TEST(ContentArt, SvgSizeComesFromTheRootElementOnly) {
@@ -193,6 +187,16 @@ TEST(ContentArt, ADrawingTooDenseForTheLimitsIsDrawnAsDenseAsFits) {
   EXPECT_NEAR(sprite->worldSize().x, 10.0f, 0.01f);
   EXPECT_NEAR(sprite->worldSize().y, 5.0f, 0.01f);
   EXPECT_EQ(alphaAt(t, t.width - 8, t.height - 8), 255);
+}
+
+// Links are followed while they stay in the content folder (the refusals are in hostile_test).
+TEST(ContentArt, ArtLinkedWithinTheFolderLoads) {
+  ContentDir dir;
+  dir.write("art/real/half.svg", kHalfRedSvg);
+  std::filesystem::create_symlink("real/half.svg", dir.path() + "/art/half.svg");
+  auto sprite = loadContent(dir.path())->source()->sprite(Value::string("art/half.svg"));
+  EXPECT_EQ(sprite->texture->width, 100);
+  EXPECT_EQ(alphaAt(*sprite->texture, 10, 10), 255);
 }
 
 }  // namespace

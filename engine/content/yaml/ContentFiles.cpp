@@ -60,10 +60,10 @@ fs::path fileInside(const fs::path& root, const std::string& rel) {
     if (part == "..") throw ContentError(rel + " climbs out of the content folder");
   fs::path full = root / p;
   // A link may still lead out; what it leads to must lie in the folder too.
-  std::error_code ec;
-  fs::path real = fs::weakly_canonical(full, ec);
-  fs::path base = fs::weakly_canonical(root, ec);
-  if (ec) return full;  // reading it will say what is wrong
+  std::error_code fileError, rootError;
+  fs::path real = fs::weakly_canonical(full, fileError);
+  fs::path base = fs::weakly_canonical(root, rootError);
+  if (fileError || rootError) return full;  // reading it will say what is wrong
   auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
   if (b != base.end()) throw ContentError(rel + " leads out of the content folder");
   return full;
