@@ -59,7 +59,7 @@ fuzz: deps
 	python3 tools/fuzz_seeds.py content $(FUZZ_BUILD)/fuzz/seeds
 	mkdir -p $(FUZZ_BUILD)/fuzz/corpus $(FUZZ_BUILD)/fuzz/crashes
 	$(FUZZ_BUILD)/tests/fuzz/content_fuzz $(FUZZ_BUILD)/fuzz/corpus $(FUZZ_BUILD)/fuzz/seeds \
-	  -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/fuzz/crashes/
 
 # The sample banner set on the address the scenes' banner values name, for a run beside

@@ -116,7 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fs::remove_all(f.cache, ec);
   ContentOptions options;
   options.cacheDir = f.cache.string();
-  options.rasterizeSeconds = 2;
+  // At most 32 pictures at half a second each stay well inside the fuzzer's time-out.
+  options.rasterizeSeconds = 0.5;
   std::shared_ptr<Assets> assets;
   try {
     assets = loadContent(f.content.string(), options);
