@@ -171,6 +171,7 @@ bool writeAll(int fd, const void* data, size_t n) {
                            : IMG_LoadPNG_RW(rw);
   if (rw) SDL_RWclose(rw);
   SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
   if (!s) error = IMG_GetError();
   if (s && !pictureFits(s->w, s->h)) {
     error = "came out " + sizeText(s->w, s->h);
@@ -209,7 +210,7 @@ bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_poi
       return false;
     }
     pollfd pfd{fd, POLLIN, 0};
-    int ready = ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    int ready = ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left, INT32_MAX)));
     if (ready < 0 && errno == EINTR) continue;
     if (ready < 0) return false;
     if (ready == 0) continue;
