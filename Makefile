@@ -9,6 +9,9 @@ PACKAGES := cmake g++ make pkg-config python3 clang-format \
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+# The test folders whose programs start threads: the downloads worker and the local web server.
+TSAN_TESTS ?= platform banners
 FUZZ_BUILD ?= build-fuzz
 # How long `make fuzz` runs the content fuzzer, in seconds.
 FUZZ_SECONDS ?= 60
@@ -18,7 +21,7 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps configure build sanitize fuzz bench format format-check clean banners
+.PHONY: run test deps configure build sanitize tsan fuzz bench format format-check clean banners
 
 run: build
 	./$(BUILD)/app/gunsim $(ARGS)
@@ -47,6 +50,15 @@ sanitize: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+
+# The tests that use threads, under ThreadSanitizer; only their programs are built.
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_TSAN=ON -DGUNSIM_WERROR=$(WERROR) -DGUNSIM_BENCH=OFF >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS:%=%_tests)
+	@for t in $(TSAN_TESTS); do \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    ctest --test-dir $(TSAN_BUILD)/tests/$$t --output-on-failure -j $(JOBS) || exit 1; \
+	done
 
 # The content loader under libFuzzer (clang, ASan, UBSan) for FUZZ_SECONDS, from seeds made from
 # content/ and the corpus it kept from earlier runs. Only the fuzz target and what it links is
@@ -79,4 +91,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format: clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -10,6 +10,7 @@
 #include "engine/core/Collider.h"
 #include "engine/core/Registry.h"
 #include "tests/content/ContentTestSupport.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -132,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"sounds/shot.yaml", "parts:\n  - wave: sine\n  - wave: triangle\n"}},
                    "content/sounds/shot.yaml:3:",
                    "unknown wave triangle"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
 
 TEST(Content, YamlSyntaxErrorNamesTheLine) {
   ContentDir dir;

@@ -16,10 +16,8 @@
 #include "pistol/shakeRotate.h"
 #include "tests/pistol/PistolTestSupport.h"
 
-namespace gunsim {
+namespace gunsim::test {
 namespace {
-
-using test::GunScreen;
 
 void expectStates(Object& o, const std::vector<std::string>& states) {
   const Animator* a = o.get<Animator>();
@@ -34,9 +32,9 @@ TEST(HandgunTemplates, FivePistolsWithTheirOwnMagazinesAndLevers) {
   for (const char* n : {"1", "2", "3", "4", "5"}) {
     SCOPED_TRACE(std::string("handgun ") + n);
     Sim sim;
-    GunScreen gun(sim, n);
+    PistolScreen gun(sim, n);
     ASSERT_NE(gun.gun().get<shakeRotate>(), nullptr);
-    const Control& c = *gun.part("Telo").get<Control>();
+    const Control& c = gun.pistol();
     capacities.insert(c.BulletNum);
     EXPECT_GE(c.BulletNum, 6);
     EXPECT_LE(c.BulletNum, 17);
@@ -100,4 +98,4 @@ TEST(HandgunTemplates, SixIsTheSimplePistol) {
 }
 
 }  // namespace
-}  // namespace gunsim
+}  // namespace gunsim::test

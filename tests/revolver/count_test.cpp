@@ -8,6 +8,7 @@
 #include "pistol/Control.h"
 #include "revolver/count.h"
 #include "revolver/guncontrol.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -37,12 +38,15 @@ TEST_P(CartridgeCounter, ShowsTheGunOnScreen) {
   EXPECT_EQ(text.text(), c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, CartridgeCounter,
-                         ::testing::Values(CountCase{true, 4, 6, 9, 17, "4/6"},
-                                           CountCase{true, 0, 5, 9, 17, "0/5"},
-                                           CountCase{false, 4, 6, 9, 17, "9/17"},
-                                           CountCase{false, 4, 6, 1, 2, "1/2"},
-                                           CountCase{false, 4, 6, 1, 1, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CartridgeCounter,
+    ::testing::Values(CountCase{true, 4, 6, 9, 17, "4/6"}, CountCase{true, 0, 5, 9, 17, "0/5"},
+                      CountCase{false, 4, 6, 9, 17, "9/17"}, CountCase{false, 4, 6, 1, 2, "1/2"},
+                      CountCase{false, 4, 6, 1, 1, ""}),
+    [](const auto& info) {
+      const CountCase& c = info.param;
+      return test::caseName(c.revolver ? "Revolver_" : "Pistol_", *c.text ? c.text : "Blank");
+    });
 
 }  // namespace
 }  // namespace gunsim

@@ -161,6 +161,13 @@ void Sim::clearRecords() {
   host_.clear();
 }
 
+Camera& addMainCamera(World& world, std::string name) {
+  Object& cam = world.createObject(std::move(name));
+  cam.setTag("MainCamera");
+  cam.transform().setLocalPosition({0, 0, -10});
+  return cam.add<Camera>();
+}
+
 ComponentSpec component(std::string className, std::vector<std::pair<std::string, Value>> fields) {
   return ComponentSpec{std::move(className), std::move(fields), 0};
 }

@@ -21,6 +21,8 @@
 
 namespace gunsim {
 
+class Camera;
+
 class Sim {
  public:
   explicit Sim(uint64_t seed = 1, float step = 1.0f / 60.0f);
@@ -93,6 +95,10 @@ class Sim {
   std::vector<Event> events_;
   int sink_ = 0;
 };
+
+// The scene's main camera, ten units in front of the origin, as scenes place it: what pointer
+// presses are picked through.
+Camera& addMainCamera(World& world, std::string name = "Main Camera");
 
 // A code-made component spec: component("Animator", {{"defaultState", Value::string("idle")}}).
 ComponentSpec component(std::string className,
