@@ -33,7 +33,7 @@ namespace {
 
 // Aliases let a small file stand for a huge tree (nine levels of nine aliases are 387 million
 // nodes) or for an endless one (an alias inside its own anchor): the expansion is counted. The
-// repository's largest file has about 3,000 nodes and nests 12 deep.
+// repository's largest file has about 2,300 values and the deepest nests 21 levels.
 constexpr int kMaxYamlNodes = 100000;
 constexpr int kMaxYamlDepth = 64;
 
