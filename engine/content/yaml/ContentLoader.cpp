@@ -600,7 +600,9 @@ class Loader {
 
   void check() {
     World scratch;
-    for (auto& [key, t] : templates_) {
+    for (auto& entry : templates_) {
+      // Not a structured binding: clang 14 cannot capture one in a lambda.
+      TemplateSrc& t = entry.second;
       current_ = t.file;
       CheckContext ctx({&t.object}, true, *source_, scratch,
                        [&](const std::string& name) { return resolves(name, {t.folder}); });
