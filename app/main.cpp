@@ -104,8 +104,10 @@ int App::run(const char* argv0) {
   return status;
 }
 
+// The game's log lines go to the trace and the developer overlay; the console shows its errors,
+// and everything in a development run.
 void App::showLog(const LogLine& l) {
-  if (l.level != LogLevel::Info || opt_.dev)
+  if (l.level == LogLevel::Error || opt_.dev)
     std::cerr << "[" << logLevelName(l.level) << "] " << l.text << "\n";
   effects_.addDevLine(std::string(logLevelName(l.level)) + ": " + l.text);
 }
