@@ -115,7 +115,7 @@ void EventPump::key(const SDL_KeyboardEvent& e) {
     return;
   }
   if (!down && overlayKeys_.erase(k)) return;  // its press went to an overlay
-  lastKey_ = name;  // a button acts on the key's release as well
+  lastKey_ = name;                             // a button acts on the key's release as well
   if (down && isBack(k))
     input_.pressBack();
   else if (!isBack(k))

@@ -1,6 +1,6 @@
 // The content fields of the engine's own components (animators, sounds, particles, sprites,
-// texts, images, materials, buttons, anchors). They register when the program starts, like behaviours,
-// so the components library is linked whole.
+// texts, images, materials, buttons, anchors). They register when the program starts, like
+// behaviours, so the components library is linked whole.
 #include "engine/components/Anchor.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
@@ -79,8 +79,7 @@ void drawableFields(ClassBuilder<D>& c) {
 }
 
 void animatorFields(ClassBuilder<Animator>& c) {
-  c.field("defaultState", &Animator::defaultState)
-      .field("unscaledTime", &Animator::unscaledTime);
+  c.field("defaultState", &Animator::defaultState).field("unscaledTime", &Animator::unscaledTime);
   c.custom("states", "map of states", parseStates);
   c.custom("speed", "float", [](Animator& a, const Value& v, FieldContext&) {
     a.setSpeed(static_cast<float>(v.asNumber()));

@@ -20,7 +20,7 @@ class Camera final : public Component {
   // Orthographic: the least width the view shows, world units. A window narrower than that
   // shows more height instead, so what fits across a wide window fits across a narrow one.
   float fitWidth = 0;
-  float fieldOfView = 60;      // vertical, degrees
+  float fieldOfView = 60;  // vertical, degrees
   float nearClip = 0.3f;
   float farClip = 1000;
   float depth = 0;  // cameras draw in order of depth

@@ -120,7 +120,7 @@ TEST_F(Picking, TheTopCameraPicksItsOwnLayersFirst) {
   panel.setLayer("UI");
   Object& button = box("fireBtn", {3, 2, 5}, {1, 1, 0.1f});
   button.setParent(&panel);
-  Object& frame = box("frame", {-3, 2, 0}, {1, 1, 0.1f});  // nearer, but under the panel
+  Object& frame = box("frame", {-3, 2, 0}, {1, 1, 0.1f});   // nearer, but under the panel
   Object& part = box("trigger", {-3, 0, 0}, {1, 1, 0.1f});  // drawn mirrored, at x = 3
   Object& slide = box("slide", {3, 0, 0}, {1, 1, 0.1f});    // and this one at x = -3
 
@@ -145,7 +145,7 @@ TEST(Cameras, FitWidthKeepsTheViewWideEnoughOnNarrowWindows) {
     Vec2 screen;
     Vec2 half;  // half the view, world units
   } cases[] = {
-      {{1280, 720}, {8.889f, 5}},   // the width it was made for
+      {{1280, 720}, {8.889f, 5}},      // the width it was made for
       {{800, 600}, {8.889f, 6.667f}},  // 4:3 shows more height instead
       {{1280, 800}, {8.889f, 5.556f}},
       {{2560, 1080}, {11.852f, 5}},  // wider than needed: the height rules
@@ -168,7 +168,8 @@ TEST(Cameras, FitWidthKeepsTheViewWideEnoughOnNarrowWindows) {
 TEST(Anchors, HoldTheirCornerOfTheViewAtEveryWindowShape) {
   struct Case {
     Vec2 anchor, offset;
-  } anchors[] = {{{0, 0}, {1, 0.5f}}, {{1, 1}, {-1, -0.5f}}, {{1, 0.5f}, {-2, 0}}, {{0.5f, 1}, {0, -1}}};
+  } anchors[] = {
+      {{0, 0}, {1, 0.5f}}, {{1, 1}, {-1, -0.5f}}, {{1, 0.5f}, {-2, 0}}, {{0.5f, 1}, {0, -1}}};
   for (Vec2 screen : {Vec2{800, 600}, Vec2{1024, 768}, Vec2{1280, 800}, Vec2{2560, 1080}}) {
     Sim sim;
     sim.world().setScreenSize(screen);

@@ -246,8 +246,8 @@ TEST_F(Headless, TextsKeepToTheirWidth) {
 
   // The overlay: a text wider than its rectangle is drawn inside it.
   label.setText("");
-  renderer->setExtraOverlay({OverlayCommand{{100, 50, 60, 30}, nullptr, {0, 1, 0, 1},
-                                            ScaleMode::StretchToFill, line, 24}});
+  renderer->setExtraOverlay({OverlayCommand{
+      {100, 50, 60, 30}, nullptr, {0, 1, 0, 1}, ScaleMode::StretchToFill, line, 24}});
   draw();
   lit = 0;
   for (int y = 0; y < kH; ++y) {

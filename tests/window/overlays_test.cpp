@@ -182,9 +182,13 @@ const Overlay kOverlays[] = {
      [](Window& w) { return !!w.sim.world().findObject("MoregamesPanel"); },
      [](Window& w) { w.clickOn("closeBtn"); }},
     {"the leaderboard", false, SDLK_l, [](Window& w) { return w.effects.panelOpen(); },
-     [](Window& w) { w.clickOverlay(w.effects.layout({kW, kH}).close); }},
+     [](Window& w) {
+       w.clickOverlay(w.effects.layout({kW, kH}).close);
+     }},
     {"the exit question", false, SDLK_ESCAPE, [](Window& w) { return w.effects.dialogOpen(); },
-     [](Window& w) { w.clickOverlay(w.effects.layout({kW, kH}).buttons.back()); }},
+     [](Window& w) {
+       w.clickOverlay(w.effects.layout({kW, kH}).buttons.back());
+     }},
 };
 
 TEST(Overlays, EachClosesEveryWayAndLeavesTheScreenTakingClicks) {

@@ -160,7 +160,8 @@ ObjSrc parseObject(const Value& v, const std::string& file, bool nameOptional = 
       } else {
         fail(file, e.line() ? e.line() : v.line(),
              "unknown object entry " + key +
-                 " (name, tag, layer, active, position, rotation, scale, components, children, remove, "
+                 " (name, tag, layer, active, position, rotation, scale, components, children, "
+                 "remove, "
                  "removeComponents)");
       }
     }
