@@ -51,7 +51,7 @@ TEST_F(FirstPlay, TheSafetyButtonReadsWhatAPullWillDo) {
     bool burstSetting;
     const char* reads;
   } cases[] = {
-      {1, 0, false, "SAFE"}, {1, 1, false, "FIRE"},  {1, 2, false, "SAFE"},  // no burst position
+      {1, 0, false, "SAFE"},  {1, 1, false, "FIRE"}, {1, 2, false, "SAFE"},  // no burst position
       {3, 2, false, "BURST"}, {3, 3, false, "SAFE"}, {1, 1, true, "BURST"},  // every pull bursts
   };
   for (const Case& c : cases) {
@@ -200,7 +200,9 @@ TEST_F(FirstPlay, OnlyTheGunOnShowTakesTheTouch) {
 // A frame step that varies at random between 1/240 and 1/20 s.
 class RaggedClock final : public Clock {
  public:
-  float frameSeconds() override { return std::uniform_real_distribution<float>(1 / 240.f, 0.05f)(rng_); }
+  float frameSeconds() override {
+    return std::uniform_real_distribution<float>(1 / 240.f, 0.05f)(rng_);
+  }
 
  private:
   std::mt19937 rng_{7};
