@@ -10,13 +10,16 @@ PACKAGES := cmake g++ make pkg-config python3 clang-format \
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
+# The test folders whose programs start threads: the downloads worker and the local web server.
+TSAN_TESTS ?= platform banners
 JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX     ?= $(HOME)/.local
 
-.PHONY: run program install test deps configure build sanitize bench format format-check clean banners
+.PHONY: run program install test deps configure build sanitize tsan bench format format-check clean banners
 
 run: program
 	./$(BUILD)/app/gunsim $(ARGS)
@@ -53,6 +56,15 @@ sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
 
+# The tests that use threads, under ThreadSanitizer; only their programs are built.
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DGUNSIM_TSAN=ON -DGUNSIM_WERROR=$(WERROR) -DGUNSIM_BENCH=OFF >/dev/null
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target $(TSAN_TESTS:%=%_tests)
+	@for t in $(TSAN_TESTS); do \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    ctest --test-dir $(TSAN_BUILD)/tests/$$t --output-on-failure -j $(JOBS) || exit 1; \
+	done
+
 # The sample banner set on the address the scenes' banner values name, for a run beside
 # `make run`; a plain static file server, stopped with Ctrl+C.
 banners:
@@ -70,4 +82,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format: clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -29,6 +29,7 @@ const char* usageText() {
          "  --fullscreen         start in desktop fullscreen\n"
          "  --headless           no window: software rendering offscreen, fixed step\n"
          "  --content DIR        the content folder\n"
+         "  --scene NAME         start in that scene (Classic: the classic front end only)\n"
          "  --frames N           stop after N frames\n"
          "  --script FILE        drive the game by a script (see docs/scripting.md)\n"
          "  --trace FILE|-       write what happens as JSON lines\n"
@@ -69,6 +70,8 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--content") {
       o.contentDir = value();
+    } else if (a == "--scene") {
+      o.scene = value();
     } else if (a == "--frames") {
       o.frames = parseLong("--frames", value(), 0, 100000000);
     } else if (a == "--script") {

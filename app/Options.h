@@ -17,6 +17,7 @@ struct Options {
   bool fullscreen = false;
   bool headless = false;
   std::string contentDir;  // empty: the installed content folder
+  std::string scene;       // empty: the scene of build index 0
   std::optional<long> frames;
   std::string script;
   std::string trace;  // a file, or "-" for standard output

@@ -127,6 +127,10 @@ bool App::loadContent(const char* argv0) {
     std::cerr << e.what() << "\n";
     return false;
   }
+  if (!opt_.scene.empty() && !assets_->findScene(opt_.scene)) {
+    std::cerr << "gunsim: --scene " << opt_.scene << ": the content has no scene of that name\n";
+    return false;
+  }
   return true;
 }
 
@@ -210,7 +214,9 @@ void App::showHostCalls() {
 
 void App::startScene() {
   world_->setScreenSize(display_.renderer().outputSize());
-  if (assets_->findScene(0)) {
+  if (!opt_.scene.empty()) {
+    world_->loadScene(opt_.scene);
+  } else if (assets_->findScene(0)) {
     world_->loadScene(0);
   } else {
     Log::warning("the content has no scene of build index 0; showing the demo scene");

@@ -49,6 +49,16 @@ function(gunsim_behaviours folder)
                        PUBLIC gunsim_engine ${uses})
 endfunction()
 
+# Adds every folder below the current one that has its own CMakeLists.txt.
+macro(gunsim_add_subfolders)
+  file(GLOB gunsim_children CONFIGURE_DEPENDS LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(child ${gunsim_children})
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endmacro()
+
 # Every behaviour library that exists, for the program and the tests that load the real content.
 function(gunsim_behaviour_libraries out)
   set(libs)

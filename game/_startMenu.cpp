@@ -28,10 +28,17 @@ void _startMenu::update() {
     _gameControl::menuInt = 1;
     OnMenuSwitch->play();
   }
+  if (classic && hit->name() == classic->name()) {
+    OnMenuSwitch->play();
+    world().loadScene(classicScene);
+  }
 }
 
 GUNSIM_REGISTER(_startMenu) {
-  c.field("revolver", &_startMenu::revolver).field("handgun", &_startMenu::handgun);
+  c.field("revolver", &_startMenu::revolver)
+      .field("handgun", &_startMenu::handgun)
+      .field("classic", &_startMenu::classic)
+      .field("classicScene", &_startMenu::classicScene);
 }
 
 }  // namespace gunsim

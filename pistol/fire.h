@@ -1,5 +1,5 @@
 // fire: the muzzle flash of the template "fire"; it only follows the mirrored view on creation.
-// Its flash and its removal are the template's own animation.
+// Its flash is the template's own animation; unisti on the template removes it.
 //
 // Reads: _gameControl.mirror.
 #pragma once

@@ -5,7 +5,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/_gameControl.h"
 #include "revolver/backtriger.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
@@ -69,7 +68,7 @@ Routine chamber3d::dragbarell() {
 }
 
 void chamber3d::vib() {
-  if (!_gameControl::vibrate) return;
+  if (!guncontrol::vibrationOn()) return;
   Log::info("vibCH2");
   hostCall(world(), "Vibrate", {"2"});
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "game/_gameControl.h"
+#include "panel/guicontrol.h"
 #include "pistol/Control.h"
 #include "revolver/guncontrol.h"
 
@@ -14,8 +15,9 @@ void count::onCreate() {
   txt = &object().require<TextLabel>("text");
 }
 
+// The classic flow has no control panel and shows only revolvers.
 void count::update() {
-  if (_gameControl::revoBool) {
+  if (_gameControl::revoBool || !guicontrol::Instance) {
     txt->setText(std::to_string(guncontrol::brojac) + "/" +
                  std::to_string(guncontrol::bulletnumber));
   } else if (Control::GuiNum < 2) {

@@ -1,6 +1,7 @@
 // count: the cartridge counter text of whichever gun is on screen: the revolver's live
-// cartridges over its chambers, or the pistol's cartridges over its magazine capacity (nothing
-// for a capacity below 2).
+// cartridges over its chambers (the main flow's chosen kind says which; the classic flow, without
+// a control panel, has only revolvers), or the pistol's cartridges over its magazine capacity
+// (nothing for a capacity below 2).
 #pragma once
 
 #include "engine/base/Ref.h"

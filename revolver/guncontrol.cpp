@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "classic/thegame.h"
 #include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
 #include "engine/core/Object.h"
@@ -219,10 +220,15 @@ void guncontrol::flash() {
   brojac -= 1;
   // Unlimited ammunition: the cylinder refills itself 1 s after its last live cartridge.
   if (_gameControl::ammo && brojac <= 0) startRoutine(&guncontrol::moonwait);
-  if (!guicontrol::Instance)
-    throw GameError("no control panel (guicontrol.Instance) for the flashlight option");
-  shotFlashAndVibrate(world(), guicontrol::Instance->FlashTurnedOn == 1, _gameControl::vibrate,
-                      "vib1");
+  shotFlashAndVibrate(world(), flashlightOn(), vibrationOn(), "vib1");
+}
+
+bool guncontrol::flashlightOn() {
+  return guicontrol::Instance ? guicontrol::Instance->FlashTurnedOn == 1 : thegame::flashB;
+}
+
+bool guncontrol::vibrationOn() {
+  return guicontrol::Instance ? _gameControl::vibrate : thegame::vibrateB;
 }
 
 // ---- Full reload -----------------------------------------------------------------------------

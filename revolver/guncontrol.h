@@ -5,10 +5,11 @@
 // the per-frame dispatch consumes, and they move the position `metakid`.
 //
 // Routines: "metakwait", "moonwait", "emptywait", "ShakeDryShot".
-// Host calls: "Flash", "Vibrate". Log lines: "0 !?", " ++", "1 metak ++" ... "6 metak +reset+",
-// "Blic", "vib1".
-// Fields: the sounds Corak, CorakPrazni, Pucanj, Puni; per chamber k the sprite objects metakk,
-// buletUsedk, bulletk, shellk (all 24 on every model); bulletnumberInt (5 or 6).
+// Host calls: "Flash", "Vibrate", as the control panel's flashlight option and the main flow's
+// vibration say, or, in the classic flow, which has no panel, its own settings. Log lines: "0 !?",
+// " ++", "1 metak ++" ... "6 metak +reset+", "Blic", "vib1". Fields: the sounds Corak, CorakPrazni,
+// Pucanj, Puni; per chamber k the sprite objects metakk, buletUsedk, bulletk, shellk (all 24 on
+// every model); bulletnumberInt (5 or 6).
 #pragma once
 
 #include "engine/base/Ref.h"
@@ -44,6 +45,10 @@ class guncontrol : public Behaviour {
   static void stepBack();
   // The position one chamber on, as opening and closing the cylinder turn it.
   static void stepForward();
+  // The settings of the flow the revolver is in: the control panel's flashlight option and the
+  // main flow's vibration, or the classic flow's settings where there is no panel.
+  static bool flashlightOn();
+  static bool vibrationOn();
 
   // ---- Set in the scene ----
   Ref<AudioSource> Corak;        // hammer on a fired case

@@ -5,7 +5,6 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "game/_gameControl.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "services/HostActivity.h"
@@ -39,7 +38,7 @@ Routine moon::moonwait() {
 }
 
 void moon::vibrate2() {
-  if (!_gameControl::vibrate) return;
+  if (!guncontrol::vibrationOn()) return;
   Log::info("vib2");
   hostCall(world(), "Vibrate", {"2"});
 }

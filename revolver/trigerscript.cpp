@@ -15,10 +15,9 @@ void trigerscript::onCreate() {
   invoke("provereFlash", 0.3f);
 }
 
+// The classic flow has no control panel, and no permission to check.
 void trigerscript::provereFlash() {
-  if (!guicontrol::Instance)
-    throw GameError("no control panel (guicontrol.Instance) to check the camera permission");
-  guicontrol::Instance->provereZaFlash();
+  if (guicontrol::Instance) guicontrol::Instance->provereZaFlash();
 }
 
 void trigerscript::onPointerDown() {

@@ -3,8 +3,8 @@
 // fall and raises the trigger request; with the hammer down and the cylinder closed it turns the
 // cylinder one chamber first (double action).
 //
-// Routines: "triggerWait", "trigWait". 0.3 s after creation the control panel checks the camera
-// permission again (guicontrol.Instance.provereZaFlash()).
+// Routines: "triggerWait", "trigWait". 0.3 s after creation the control panel, where there is
+// one, checks the camera permission again (guicontrol.Instance.provereZaFlash()).
 // Fields: triggerObj (animator: "triggeranim", "triggeriddle"), TrigerAudio.
 #pragma once
 

@@ -628,33 +628,35 @@ def write_effect_templates(k):
     def flight(dx, up, spin):
         return [track("", "position", [[0, port[0], port[1], 0], [0.25, port[0] + dx * 0.45, port[1] + up, 0],
                                        [0.6, port[0] + dx, -4.6, 0]]),
-                track("", "rotation", [[0, 0, 0, 0], [0.6, 0, 0, spin], [1.5, 0, 0, spin]]),
-                track("", "active", [[0, 1], [1.5, 0]])]
+                track("", "rotation", [[0, 0, 0, 0], [0.6, 0, 0, spin], [1.5, 0, 0, spin]])]
     caura = {"caura": flight(2.6, 1.5, -720), "caura2": flight(1.1, 2.2, -540),
              "caura3": flight(-1.8, 1.8, 630),
              "Stuck": [track("", "position", [[0, port[0], port[1] + 0.1, 0]]),
                        track("", "rotation", [[0, 0, 0, 35]])]}
-    L = ["# An ejected case, thrown by the simple pistol; it flies one of three ways and rings on",
-         "# landing. Made during a jam, it sticks in the port until the jam clears.",
+    # unisti removes each thrown object 1.5 s after it is made; a case stuck in a jam stays.
+    L = ["# An ejected case, thrown by the simple pistol; it flies one of three ways, rings on",
+         "# landing and is gone 1.5 s after it was made. Made during a jam, it sticks in the port",
+         "# until the jam clears.",
          "template: caura", "object:", "  name: caura", f"  position: {vec(port[0], port[1], 0)}",
          "  components:", "    - SpriteRenderer: {sprite: art/pistol/common/case.svg, sortingOrder: 10}",
          "    - AudioSource: {clip: pistol_shell}", "    - " + animator(caura).replace("\n", "\n      "),
-         "    - caura: {}"]
+         "    - caura: {}", "    - unisti: {}"]
     with open(os.path.join(TPL, "caura.yaml"), "w") as f:
         f.write("\n".join(L) + "\n")
     metak = {"metak": flight(1.6, 1.9, -480)}
-    L = ["# A live cartridge thrown out by working the simple pistol's slide.",
+    L = ["# A live cartridge thrown out by working the simple pistol's slide; gone 1.5 s later.",
          "template: metak", "object:", "  name: metak", f"  position: {vec(port[0], port[1], 0)}",
          "  components:", "    - SpriteRenderer: {sprite: art/pistol/common/cartridge.svg, sortingOrder: 10}",
+         "    - unisti: {}",
          "    - Animator:", "        defaultState: metak", "        states:", states_yaml(metak, 10)]
     with open(os.path.join(TPL, "metak.yaml"), "w") as f:
         f.write("\n".join(L) + "\n")
     flash = {"flash": [track("flame", "scale", [[0, 0.5, 0.6, 1], [0.03, 1.15, 1.1, 1], [0.07, 0.7, 0.5, 1]]),
-                       track("flame", "shown", [[0, 1], [0.07, 0]]),
-                       track("", "active", [[0, 1], [0.12, 0]])]}
-    L = ["# The muzzle flash of the simple pistol: a quick star of flame at the muzzle.",
+                       track("flame", "shown", [[0, 1], [0.07, 0]])]}
+    L = ["# The muzzle flash of the simple pistol: a quick star of flame at the muzzle, gone 1.5 s",
+         "# after it was made.",
          "template: fire", "object:", "  name: fire", f"  position: {vec(muzzle[0] + 0.55, muzzle[1], 0)}",
-         "  components:", "    - fire: {}", "    - Animator:", "        defaultState: flash",
+         "  components:", "    - fire: {}", "    - unisti: {}", "    - Animator:", "        defaultState: flash",
          "        states:", states_yaml(flash, 10), "  children:", "    - name: flame",
          "      components:", "        - SpriteRenderer: {sprite: art/pistol/common/flash.svg, sortingOrder: 12}"]
     with open(os.path.join(TPL, "fire.yaml"), "w") as f:

@@ -83,6 +83,9 @@ struct ClassInfo {
   std::vector<StaticBinding> statics;
   // Names a registration gave twice; the content loader refuses to start with any.
   std::vector<std::string> duplicates;
+  // Templates it builds by names that the game's design fixes; content that uses the class must
+  // have each of them.
+  std::vector<std::string> templates;
 
   const FieldBinding* field(std::string_view n) const {
     for (auto& f : fields)

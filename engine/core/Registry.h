@@ -9,9 +9,11 @@
 //   }
 //
 // Fields are set by content by name; messages and routines are found by name; statics are
-// readable by name ("Control.brojmetkova") and reset to their class-load values between tests.
+// readable by name ("Control.brojmetkova") and reset to their class-load values between tests;
+// templates the class builds by fixed names are checked against the content when it loads.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -245,6 +247,14 @@ class ClassBuilder {
       b.read = [] { return Value(); };
     b.reset = [member, initial] { *member = initial; };
     info_.statics.push_back(std::move(b));
+    return *this;
+  }
+
+  // Templates the class builds by fixed names: the content check refuses content that uses the
+  // class and lacks one of them.
+  template <class Names = std::initializer_list<const char*>>
+  ClassBuilder& instantiates(const Names& templateNames) {
+    for (const auto& name : templateNames) info_.templates.emplace_back(name);
     return *this;
   }
 

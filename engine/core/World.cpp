@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/base/Log.h"
 #include "engine/core/Camera.h"
@@ -579,7 +580,7 @@ void World::replaceScene(const std::string& name) {
     reportError(e);
     return;
   }
-  sceneName_ = name;
+  previousSceneName_ = std::exchange(sceneName_, name);
   sceneIndex_ = templates_->buildIndexOf(name);
   time_.sceneStartTime = time_.time + time_.deltaTime;  // the new scene's first frame starts at 0
   if (tracing()) emit({EventKind::Scene, name, {}, 0, {}});

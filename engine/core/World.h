@@ -144,6 +144,8 @@ class World {
   bool hasScene(const std::string& name) const;
   const std::string& sceneName() const { return sceneName_; }
   int sceneIndex() const { return sceneIndex_; }
+  // The scene that the current one replaced; empty while the first scene of the run is current.
+  const std::string& previousSceneName() const { return previousSceneName_; }
 
   // ---- Cameras and picking ------------------------------------------------------------------
   // The enabled camera of the object tagged "MainCamera", else the first enabled camera.
@@ -283,6 +285,7 @@ class World {
 
   std::string sceneName_;
   int sceneIndex_ = -1;
+  std::string previousSceneName_;
   std::string pendingScene_;
   std::vector<std::shared_ptr<SceneLoad>> backgroundLoads_;
 

@@ -66,6 +66,7 @@ TEST_F(Program, BadFlagsExitWithStatusTwoAndSayWhy) {
       {"--size 800", "--size wants WxH"},
       {"--size 800xabc", "--size wants a whole number"},
       {"--seed x1", "--seed wants a whole number"},
+      {"--scene", "--scene needs a value"},
   };
   for (const Case& c : cases) {
     Outcome r = run(c.args);
@@ -87,6 +88,21 @@ TEST_F(Program, BadContentStopsBeforeAnyWindowWithFileAndLine) {
   Outcome r = run(common() + " --headless --frames 1");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("broken.yaml:"), std::string::npos) << r.err;
+}
+
+TEST_F(Program, SceneStartsInTheNamedSceneAndAnUnknownOneStopsIt) {
+  fs::create_directories(dir / "content" / "scenes");
+  write("content/scenes/A.yaml", "scene: A\nbuildIndex: 0\n");
+  write("content/scenes/B.yaml", "scene: B\nbuildIndex: 1\n");
+  Outcome r = run(common() + " --headless --frames 2 --scene Nowhere");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("--scene Nowhere: the content has no scene of that name"), std::string::npos)
+      << r.err;
+  auto script = write("one.script", "frames 1\n");
+  r = run(common() + " --headless --scene B --script " + script.string() + " --trace -");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(R"j({"ev":"scene","name":"B")j"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(R"j({"ev":"scene","name":"A")j"), std::string::npos) << r.out;
 }
 
 TEST_F(Program, WithoutADataFolderEveryFileGoesUnderTheXdgDataHome) {

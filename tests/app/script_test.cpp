@@ -52,10 +52,7 @@ class ScriptRun : public ::testing::Test {
  protected:
   ScriptRun() {
     World& w = sim.world();
-    Object& cam = w.createObject("cam");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({0, 0, -10});
-    cam.add<Camera>();
+    addMainCamera(w, "cam");
     Object& trigger = w.createObject("Trigger");
     trigger.transform().setPosition({2, -1, 0});
     trigger.add<BoxCollider>();

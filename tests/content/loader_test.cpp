@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Collider.h"
 #include "engine/core/Registry.h"
 #include "tests/content/ContentTestSupport.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -29,6 +31,19 @@ GUNSIM_REGISTER(Holder) {
   c.field("anim", &Holder::anim).field("other", &Holder::other);
   c.custom("probe", "any", [](Holder& h, const Value& v, FieldContext&) { h.probe = v; });
 }
+
+// A behaviour that builds a template by a fixed name, as the classic gun holder does.
+class Builder : public Behaviour {};
+GUNSIM_REGISTER(Builder) {
+  c.instantiates({"Target"});
+}
+
+const std::string kBuilder =
+    "template: A\n"
+    "object:\n"
+    "  name: A\n"
+    "  components:\n"
+    "    - Builder: {}\n";
 
 struct BrokenCase {
   const char* name;
@@ -128,11 +143,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "    - AudioSource: {clip: bang}\n"}},
                    "content/templates/main/A.yaml:5:",
                    "no sound named bang"},
+        BrokenCase{"ATemplateTheClassBuildsIsMissing",
+                   {{"templates/main/A.yaml", kBuilder}},
+                   "content/templates/main/A.yaml:5:",
+                   "Builder builds the template \"Target\", which no folder has"},
+        BrokenCase{"ATemplateItBuildsIsInTwoOtherFolders",
+                   {{"templates/main/A.yaml", kBuilder},
+                    {"templates/x/T.yaml", "template: Target\nobject: {name: Target}\n"},
+                    {"templates/y/T.yaml", "template: Target\nobject: {name: Target}\n"}},
+                   "content/templates/main/A.yaml:5:",
+                   "Builder builds the template \"Target\""},
         BrokenCase{"BadSoundParameter",
                    {{"sounds/shot.yaml", "parts:\n  - wave: sine\n  - wave: triangle\n"}},
                    "content/sounds/shot.yaml:3:",
                    "unknown wave triangle"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test::ByName());
+
+// Found as instantiation finds it: in the file's own folder, else in the one folder that has it.
+TEST(Content, ATemplateAClassBuildsMayLiveInItsOwnFolderOrInExactlyOneOther) {
+  ContentDir dir;
+  dir.write({{"templates/main/A.yaml", kBuilder},
+             {"templates/other/T.yaml", "template: Target\nobject: {name: Target}\n"}});
+  EXPECT_NO_THROW(loadContent(dir.path()));
+  dir.write({{"templates/main/T.yaml", "template: Target\nobject: {name: Target}\n"},
+             {"templates/third/T.yaml", "template: Target\nobject: {name: Target}\n"}});
+  EXPECT_NO_THROW(loadContent(dir.path())) << "its own folder's comes first";
+}
 
 TEST(Content, YamlSyntaxErrorNamesTheLine) {
   ContentDir dir;
@@ -296,6 +332,8 @@ TEST(Content, EveryFileOfTheRepositoryContentLoadsAndEverySceneBuilds) {
   ASSERT_NE(source, nullptr);
   auto assets = loadContent(std::string(source) + "/content");
   ASSERT_FALSE(assets->scenes().empty());
+  // Two flows may each have a template of one name; each is built from the scenes it serves.
+  std::set<std::string> built;
   for (const SceneSpec* scene : assets->scenes()) {
     Sim sim;
     sim.setAssets(assets);
@@ -303,9 +341,14 @@ TEST(Content, EveryFileOfTheRepositoryContentLoadsAndEverySceneBuilds) {
     sim.frames(2);
     EXPECT_EQ(sim.world().sceneName(), scene->name);
     EXPECT_TRUE(sim.errors().empty()) << scene->file << ": " << sim.errors().front();
-    for (const std::string& name : assets->templateNames())
-      EXPECT_NO_THROW(sim.world().instantiate(name)) << name;
+    for (const std::string& name : assets->templateNames()) {
+      if (!assets->findTemplate(name)) continue;
+      EXPECT_NO_THROW(sim.world().instantiate(name)) << name << " in scene " << scene->name;
+      built.insert(name);
+    }
   }
+  for (const std::string& name : assets->templateNames())
+    EXPECT_TRUE(built.count(name)) << name << " is found from no scene";
 }
 
 TEST(Content, ScalarsKeepTheirKindAndLine) {

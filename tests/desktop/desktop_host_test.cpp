@@ -10,6 +10,7 @@
 #include "engine/base/Error.h"
 #include "engine/core/Registry.h"
 #include "tests/desktop/RecordingEffects.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -95,7 +96,14 @@ INSTANTIATE_TEST_SUITE_P(
         EffectCase{"HasCameraaPremission", {}, {}, {}, "false"},
         EffectCase{
             "RequestCameraPremission", {}, {"dialog Allow the flashlight? [Allow] [Deny]"}, {}, ""},
-        EffectCase{"prikaziContinue", {""}, {}, {}, ""}));
+        EffectCase{"prikaziContinue", {""}, {}, {}, ""}),
+    // The method, and its argument where one is given: "Vibrate_2".
+    [](const auto& info) {
+      std::string name = info.param.method;
+      for (const std::string& arg : info.param.args)
+        if (!arg.empty()) name += "_" + arg;
+      return test::caseName(name);
+    });
 
 TEST(DesktopHost, AdRequestsAreCountedPerMethod) {
   Desktop d;
@@ -151,7 +159,8 @@ TEST_P(PermissionAnswer, IsRememberedAndSentBackToThePanel) {
   EXPECT_TRUE(d.sim.errors().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, PermissionAnswer, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(Desktop, PermissionAnswer, ::testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "Allow" : "Deny"; });
 
 TEST(DesktopHost, ContinueReachesTheFirstLiveSplashScreenOnTheNextFrame) {
   Desktop d;

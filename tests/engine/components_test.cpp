@@ -29,12 +29,7 @@ GUNSIM_REGISTER(Touchable) {
 
 class Picking : public ::testing::Test {
  protected:
-  Picking() {
-    Object& cam = sim.world().createObject("cam");
-    cam.setTag("MainCamera");
-    cam.transform().setLocalPosition({0, 0, -10});
-    camera = &cam.add<Camera>();
-  }
+  Picking() { camera = &addMainCamera(sim.world(), "cam"); }
   Object& box(const std::string& name, Vec3 at, Vec3 size) {
     Object& o = sim.world().createObject(name);
     o.transform().setLocalPosition(at);

@@ -3,6 +3,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -54,7 +55,11 @@ INSTANTIATE_TEST_SUITE_P(Engine, WaitRule,
                                            WaitCase{0.25f, 1, 15},      // exactly on a frame
                                            WaitCase{0.212f, 0.2f, 64},  // five times as long
                                            WaitCase{0.0f, 1, 0},        // due in the frame it began
-                                           WaitCase{1.0f, 0.2f, 300}));
+                                           WaitCase{1.0f, 0.2f, 300}),
+                         [](const auto& info) {
+                           return test::caseName("Wait", info.param.seconds, "sAtScale",
+                                                 info.param.timeScale);
+                         });
 
 TEST(Routines, CodeBeforeTheFirstWaitRunsInsideTheStartCall) {
   Sim sim;

@@ -198,6 +198,7 @@ TEST(Scenes, LoadingReplacesTheSceneAtTheEndOfTheFrame) {
   sim.world().loadScene(0);
   sim.frame();
   EXPECT_EQ(sim.world().sceneName(), "Splash");
+  EXPECT_EQ(sim.world().previousSceneName(), "") << "the run's first scene";
   auto load = sim.world().loadSceneInBackground("Start");
   sim.frames(5);
   EXPECT_EQ(sim.world().sceneName(), "Splash") << "held until activation is allowed";
@@ -206,8 +207,12 @@ TEST(Scenes, LoadingReplacesTheSceneAtTheEndOfTheFrame) {
   sim.frame();
   EXPECT_TRUE(load->done());
   EXPECT_EQ(sim.world().sceneName(), "Start");
+  EXPECT_EQ(sim.world().previousSceneName(), "Splash");
   EXPECT_TRUE(sim.world().find("panel"));
   EXPECT_FALSE(sim.world().find("logo"));
+  sim.world().loadScene("Nowhere");
+  sim.frame();
+  EXPECT_EQ(sim.world().previousSceneName(), "Splash") << "a scene that failed to load is none";
 }
 
 struct Ticker : Behaviour {

@@ -1,6 +1,7 @@
 // [game] A player's ways through the game, as the real program runs them headless and traces
 // them: the main flow's screens, a pistol fired three times, a revolver loaded, fired and
-// emptied, and the banners with the sample banner set served.
+// emptied, the banners with the sample banner set served, and the classic front end from its
+// title to a revolver and back.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -27,17 +28,19 @@ struct ScriptRun {
 };
 
 // Runs the program on the script (a file of this folder, or an absolute path); a run may name
-// its content and its data folder (kept, so that a second run finds what the first left).
+// its content and its data folder (kept, so that a second run finds what the first left), and
+// more of the program's flags.
 ScriptRun runScript(const std::string& script, const std::string& content = GUNSIM_CONTENT_DIR,
-                    const fs::path& data = {}) {
+                    const fs::path& data = {}, const std::string& flags = "") {
   fs::path dir =
       fs::temp_directory_path() / ("gunsim-flow-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
-  std::string cmd =
-      std::string(GUNSIM_PROGRAM) + " --headless --seed 3 --content " + content + " --data-dir " +
-      (data.empty() ? dir / "data" : data).string() + " --script " +
-      (script.front() == '/' ? script : GUNSIM_FLOWS_DIR + std::string("/") + script) +
-      " --trace " + (dir / "trace.jsonl").string() + " >/dev/null 2>" + (dir / "err").string();
+  std::string cmd = std::string(GUNSIM_PROGRAM) + " --headless --seed 3 --content " + content +
+                    " --data-dir " + (data.empty() ? dir / "data" : data).string() + " " + flags +
+                    " --script " +
+                    (script.front() == '/' ? script : GUNSIM_FLOWS_DIR + std::string("/") + script) +
+                    " --trace " + (dir / "trace.jsonl").string() + " >/dev/null 2>" +
+                    (dir / "err").string();
   ScriptRun run;
   int raw = std::system(cmd.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -183,6 +186,38 @@ TEST(HandgunFlow, EveryHandgunFromTheMenuToThreeShotsAndBack) {
               (std::vector<std::string>{"1"}))
         << "back in the handgun menu";
   }
+}
+
+// The classic flow on its own: each screen change destroys the old screen and builds the new
+// one in the order of its table, every wheel build asks for one advertisement, and the revolver
+// two steps on from the first choice fires by the classic flashlight setting.
+TEST(ClassicFlow, TitleWheelRevolverAndBackTracedInOrder) {
+  ScriptRun run = runScript("classic_flow.script", GUNSIM_CONTENT_DIR, {}, "--scene Classic");
+  ASSERT_EQ(run.status, 0);
+  const std::vector<std::string> chosen = values(run, R"("name":"thegame.sceneInt")", "value");
+  ASSERT_EQ(chosen.size(), 2u);
+  auto next = [](int k) { return k >= 10 ? 1 : k + 1; };
+  EXPECT_EQ(std::stoi(chosen[1]), next(next(std::stoi(chosen[0])))) << "two steps on";
+  const std::vector<std::string> seen = screens(run);
+  ASSERT_EQ(seen.size(), 14u);
+  const char* const revolvers[] = {"Taurus Raging",  "Sturm Ruger", "S&W_M36", "S&W_M29",
+                                   "S&W_M10",        "S&W629",      "S&W_500", "colt1850",
+                                   "Magnum Colt 45", "M60Nambu"};
+  const std::string gun = "+" + std::string(revolvers[std::stoi(chosen[1]) - 1]) + "(Clone)";
+  EXPECT_EQ(seen, (std::vector<std::string>{"+StartMenu(Clone)", "-StartMenu(Clone)",
+                                            "+Menu(Clone)", "-Menu(Clone)", "+GunHolder(Clone)",
+                                            gun, "+Settings(Clone)", "-Settings(Clone)",
+                                            "+HelpMe(Clone)", "-HelpMe(Clone)", "-GunHolder(Clone)",
+                                            "+Menu(Clone)", "-Menu(Clone)", "+StartMenu(Clone)"}));
+  EXPECT_EQ(count(run, R"("method":"Zazoriz_Reklame")"), 2u) << "one per wheel build";
+  EXPECT_EQ(count(run, R"("method":"Flash")"), 2u) << "the classic flashlight setting";
+  EXPECT_EQ(count(run, R"("obj":"Pucanj")"), 2u);
+  EXPECT_EQ(count(run, R"("obj":"CorakPrazni")"), 1u) << "the third pull clicks";
+  EXPECT_EQ(count(run, R"("obj":"Prazni")"), 2u) << "two cases dropped";
+  EXPECT_EQ(count(run, R"("level":"error")"), 0u);
+  EXPECT_EQ(values(run, R"("name":"thegame.menuInt")", "value"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(values(run, R"("name":"_gplay.ukupnometkova")", "value"),
+            (std::vector<std::string>{"2"}));
 }
 
 // The content with its banner server moved to the address given.

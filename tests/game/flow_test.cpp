@@ -4,34 +4,19 @@
 
 #include <algorithm>
 
-#include "engine/content/Assets.h"
 #include "engine/core/Object.h"
 #include "game/_gameControl.h"
 #include "game/_gunMenu.h"
 #include "panel/guicontrol.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/GameContent.h"
 
 namespace gunsim {
 namespace {
 
-// Guns whose templates have not been made yet stand in as a body "Telo" on a tilting root.
-void addMissingGuns() {
-  Assets& assets = *gameContent();
-  assets.useScene("Start");
-  auto add = [&](const std::string& name) {
-    if (assets.findTemplate(name)) return;
-    ObjectSpec gun = ObjectSpec::named(name);
-    gun.with(component("shakeRotate")).child(ObjectSpec::named("Telo"));
-    assets.addTemplate(name, gun);
-  };
-  for (int n = 1; n <= 6; ++n) add(std::to_string(n));
-  for (int n = 1; n <= 5; ++n) add(std::to_string(n) + "R");
-}
-
 class GameFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    addMissingGuns();
     startScene(sim, "Start");
     sim.advance(0.5f);  // the main menu is built 0.212 s after the start
     ASSERT_TRUE(sim.world().find("Menu(Clone)"));
@@ -144,7 +129,13 @@ TEST_P(GunBrowser, WrapsAroundTheGunsOfItsKind) {
 INSTANTIATE_TEST_SUITE_P(Game, GunBrowser,
                          ::testing::Values(WrapCase{-1, "gunPlus", 1}, WrapCase{1, "gunMinus", -1},
                                            WrapCase{2, "gunPlus", 3}, WrapCase{13, "", 1},
-                                           WrapCase{0, "", -1}, WrapCase{-1, "Plus", 1}));
+                                           WrapCase{0, "", -1}, WrapCase{-1, "Plus", 1}),
+                         [](const auto& info) {
+                           const WrapCase& c = info.param;
+                           const std::string from =
+                               c.start == -1 ? "Last" : std::to_string(c.start);
+                           return test::caseName("From", from, "_", *c.step ? c.step : "Frame");
+                         });
 
 TEST_F(GameFlow, SlowMotionHoldsOnlyOnTheGunScreenWithTheSettingsClosed) {
   guicontrol::Instance->slowMo();

@@ -9,16 +9,11 @@
 #include "pistol/Control.h"
 #include "tests/pistol/PistolTestSupport.h"
 
-namespace gunsim {
+namespace gunsim::test {
 namespace {
 
-using test::eventFrames;
-using test::framesUntil;
-using test::GunScreen;
-using test::runThrough;
-
 // Handgun 3 has a burst position on its lever: safe, fire, burst.
-void toBurst(GunScreen& gun) {
+void toBurst(PistolScreen& gun) {
   gun.send("magUp");
   gun.send("kocnicaMode");
   gun.send("kocnicaMode");
@@ -26,11 +21,11 @@ void toBurst(GunScreen& gun) {
 
 TEST(PistolBurst, FiveCartridgesGiveFiveShotsAndLockTheSlide) {
   Sim sim;
-  GunScreen gun(sim, "3");
+  PistolScreen gun(sim, "3");
   toBurst(gun);
   Control::brojmetkova = 5;
   sim.frame();
-  Control& pistol = *gun.part("Telo").get<Control>();
+  Control& pistol = gun.pistol();
   const long f0 = sim.frameCount();
   sim.press("okidac");
   sim.advance(1.5f);
@@ -47,9 +42,9 @@ TEST(PistolBurst, FiveCartridgesGiveFiveShotsAndLockTheSlide) {
 
 TEST(PistolBurst, LettingGoEndsItAtTheNextCheck) {
   Sim sim;
-  GunScreen gun(sim, "3");
+  PistolScreen gun(sim, "3");
   toBurst(gun);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  const int capacity = gun.pistol().BulletNum;
   sim.frame();
   sim.press("okidac");
   sim.advance(0.2f);  // shots at 0 and 0.15
@@ -62,7 +57,7 @@ TEST(PistolBurst, LettingGoEndsItAtTheNextCheck) {
 
 TEST(PistolBurst, LiftingThePointerEndsItEvenWithTheSettingsOpen) {
   Sim sim;
-  GunScreen gun(sim, "3");
+  PistolScreen gun(sim, "3");
   toBurst(gun);
   sim.frame();
   sim.press("okidac");
@@ -75,7 +70,7 @@ TEST(PistolBurst, LiftingThePointerEndsItEvenWithTheSettingsOpen) {
 
 TEST(PistolBurst, ThePanelSettingBurstsEveryPistolButNotOnSafe) {
   Sim sim;
-  GunScreen gun(sim, "1");
+  PistolScreen gun(sim, "1");
   _gameControl::rafal = true;
   gun.send("magUp");
   sim.press("okidac");  // lever on safe: dry
@@ -91,11 +86,11 @@ TEST(PistolBurst, ThePanelSettingBurstsEveryPistolButNotOnSafe) {
 
 TEST(PistolBurst, WithInfiniteAmmunitionItFiresUntilLetGo) {
   Sim sim;
-  GunScreen gun(sim, "4");
+  PistolScreen gun(sim, "4");
   _gameControl::ammo = true;
   Control::rafalFloat = 0.07f;
   toBurst(gun);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  const int capacity = gun.pistol().BulletNum;
   sim.frame();
   const long f0 = sim.frameCount();
   sim.press("okidac");
@@ -113,11 +108,11 @@ TEST(PistolBurst, WithInfiniteAmmunitionItFiresUntilLetGo) {
 
 TEST(PistolBurst, APullBetweenAShotAndItsGasStepIsDry) {
   Sim sim;
-  GunScreen gun(sim, "3");
+  PistolScreen gun(sim, "3");
   toBurst(gun);
   Control::rafalFloat = 0.25f;  // the slide comes back 0.114 s after each shot
   sim.frame();
-  Control& pistol = *gun.part("Telo").get<Control>();
+  Control& pistol = gun.pistol();
   sim.press("okidac");
   sim.frames(2);
   gun.send("okidacStopGui");
@@ -128,4 +123,4 @@ TEST(PistolBurst, APullBetweenAShotAndItsGasStepIsDry) {
 }
 
 }  // namespace
-}  // namespace gunsim
+}  // namespace gunsim::test

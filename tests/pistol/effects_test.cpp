@@ -12,17 +12,12 @@
 #include "pistol/caura.h"
 #include "tests/pistol/PistolTestSupport.h"
 
-namespace gunsim {
+namespace gunsim::test {
 namespace {
-
-using test::eventFrames;
-using test::framesUntil;
-using test::GunScreen;
-using test::runThrough;
 
 TEST(PistolCase, EachFlightComesUpAboutAThirdOfTheTime) {
   Sim sim(7);
-  sim.setAssets(test::pistolAssets());
+  sim.setAssets(gameContent());
   Object& body = sim.world().createObject("Body");
   const int n = 900;
   std::map<std::string, int> flights;
@@ -42,7 +37,7 @@ TEST(PistolCase, EachFlightComesUpAboutAThirdOfTheTime) {
 TEST(PistolCase, RingsWhenItLandsAndFollowsSlowMotionAndTheMirror) {
   for (bool slow : {false, true}) {
     Sim sim;
-    sim.setAssets(test::pistolAssets());
+    sim.setAssets(gameContent());
     _gameControl::slowmo = slow;
     _gameControl::mirror = slow;
     Object& body = sim.world().createObject("Body");
@@ -60,7 +55,7 @@ TEST(PistolCase, RingsWhenItLandsAndFollowsSlowMotionAndTheMirror) {
 TEST(PistolFlash, FollowsTheMirror) {
   for (bool mirrored : {false, true}) {
     Sim sim;
-    sim.setAssets(test::pistolAssets());
+    sim.setAssets(gameContent());
     _gameControl::mirror = mirrored;
     Object& f = sim.world().instantiate("fire", &sim.world().createObject("Body"));
     EXPECT_FLOAT_EQ(f.transform().localScale().x, mirrored ? -1.0f : 1.0f);
@@ -70,8 +65,8 @@ TEST(PistolFlash, FollowsTheMirror) {
 // A jam during a shot: the slide hangs open; the trigger is dry; pressing the slide clears it.
 TEST(PistolJam, HoldsTheSlideUntilTheSlideIsWorked) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   sim.press("okidac");
   Control::stuck = true;  // before the gas step
@@ -112,4 +107,4 @@ TEST(PistolJam, HoldsTheSlideUntilTheSlideIsWorked) {
 }
 
 }  // namespace
-}  // namespace gunsim
+}  // namespace gunsim::test

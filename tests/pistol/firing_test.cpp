@@ -15,20 +15,16 @@
 #include "pistol/shakeRotate.h"
 #include "services/_gplay.h"
 #include "tests/pistol/PistolTestSupport.h"
+#include "tests/support/CaseNames.h"
 
-namespace gunsim {
+namespace gunsim::test {
 namespace {
-
-using test::eventFrames;
-using test::framesUntil;
-using test::GunScreen;
-using test::runThrough;
 
 TEST(PistolShot, FollowsTheTimelineOfOneShot) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  const int capacity = gun.pistol().BulletNum;
   const int total = _gplay::ukupnometkova;
   const long f0 = sim.frameCount();
   sim.press("okidac");
@@ -79,13 +75,13 @@ TEST(PistolShot, FollowsTheTimelineOfOneShot) {
   sim.advance(1.3f);
   EXPECT_EQ(eventFrames(sim, EventKind::Sound, "ShellFall", f0),
             std::vector<long>{framesUntil(1.2)});
-  EXPECT_EQ(gun.part("Telo").get<Control>()->bulletfired, 1);
+  EXPECT_EQ(gun.pistol().bulletfired, 1);
   EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
 }
 
 struct DryCase {
   const char* name;
-  std::function<void(Sim&, GunScreen&)> setUp;
+  std::function<void(Sim&, PistolScreen&)> setUp;
   bool hammerFalls;  // the safety is off
 };
 
@@ -93,7 +89,7 @@ class PistolDryFire : public ::testing::TestWithParam<DryCase> {};
 
 TEST_P(PistolDryFire, UsesNoCartridgeAndOnlyTiltsTheGun) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   GetParam().setUp(sim, gun);
   sim.advance(0.5f);
   const int count = Control::brojmetkova;
@@ -125,31 +121,31 @@ TEST_P(PistolDryFire, UsesNoCartridgeAndOnlyTiltsTheGun) {
 INSTANTIATE_TEST_SUITE_P(
     EachCause, PistolDryFire,
     ::testing::Values(
-        DryCase{"SafetyOn", [](Sim&, GunScreen& g) { g.send("magUp"); }, false},
+        DryCase{"SafetyOn", [](Sim&, PistolScreen& g) { g.send("magUp"); }, false},
         DryCase{"SlideBack",
-                [](Sim&, GunScreen& g) {
+                [](Sim&, PistolScreen& g) {
                   g.load();
                   g.panel().repetirD();
                 },
                 true},
-        DryCase{"Empty", [](Sim&, GunScreen& g) { g.send("kocnicaMode"); }, true},
+        DryCase{"Empty", [](Sim&, PistolScreen& g) { g.send("kocnicaMode"); }, true},
         DryCase{"ChamberNotLoaded",
-                [](Sim& s, GunScreen& g) {
+                [](Sim& s, PistolScreen& g) {
                   s.tap("dugme");  // a magazine into an empty pistol: the slide must be worked
                   g.send("kocnicaMode");
                 },
                 true},
         DryCase{"Jammed",
-                [](Sim&, GunScreen& g) {
+                [](Sim&, PistolScreen& g) {
                   g.load();
                   Control::stuck = true;
                 },
                 true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST(PistolShot, AJammedTriggerMovesAtATenthOfItsSpeed) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   Animator& trigger = *gun.part("Telo/okidac").get<Animator>();
   Control::stuck = true;
@@ -163,7 +159,7 @@ TEST(PistolShot, AJammedTriggerMovesAtATenthOfItsSpeed) {
 
 TEST(PistolShot, TheLastCartridgeLocksTheSlideBackUntilItIsWorked) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   gun.send("magDown");  // only the chambered cartridge stays
   ASSERT_EQ(Control::brojmetkova, 1);
@@ -200,7 +196,7 @@ TEST_P(PistolRate, SetsTheSlideSpeedAndTheGasDelayOfASingleShot) {
   const float rate = GetParam();
   Sim sim;
   Control::rafalFloat = rate;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   const long f0 = sim.frameCount();
   sim.tap("okidac");
@@ -211,7 +207,8 @@ TEST_P(PistolRate, SetsTheSlideSpeedAndTheGasDelayOfASingleShot) {
   EXPECT_EQ(sim.particlesEmitted("SparkEFF"), 15) << "a single shot, whatever the rate";
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, PistolRate, ::testing::Values(0.07f, 0.15f, 0.25f));
+INSTANTIATE_TEST_SUITE_P(Rates, PistolRate, ::testing::Values(0.07f, 0.15f, 0.25f),
+                         [](const auto& info) { return caseName("Rate", info.param); });
 
 class PistolPitch : public ::testing::TestWithParam<bool> {};
 
@@ -220,7 +217,7 @@ TEST_P(PistolPitch, FollowsSlowMotion) {
   const bool slow = GetParam();
   Sim sim;
   _gameControl::slowmo = slow;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   sim.tap("okidac");
   sim.advance(1.5f);
@@ -242,8 +239,7 @@ TEST_P(PistolPitch, FollowsSlowMotion) {
     EXPECT_NE(std::find(heard.begin(), heard.end(), name), heard.end()) << name;
 }
 
-INSTANTIATE_TEST_SUITE_P(SlowMotion, PistolPitch, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Slow" : "Normal"; });
+INSTANTIATE_TEST_SUITE_P(SlowMotion, PistolPitch, ::testing::Bool(), eitherName("Slow", "Normal"));
 
 struct HostCase {
   const char* name;
@@ -258,7 +254,7 @@ class PistolHost : public ::testing::TestWithParam<HostCase> {};
 TEST_P(PistolHost, EachShotEndsWithTheFlashlightAndTheVibrator) {
   const HostCase& c = GetParam();
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   guicontrol::Instance->FlashTurnedOn = c.flash;
   _gameControl::vibrate = c.vibrate;
   if (c.flashFails) sim.host().fail("Flash");
@@ -283,13 +279,13 @@ INSTANTIATE_TEST_SUITE_P(Calls, PistolHost,
                                            HostCase{"Neither", 0, false, false, 0, 0},
                                            HostCase{"FailingFlashSkipsVibrate", 1, true, true, 1,
                                                     0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 // Shots close together: the tail of one shot's tilt must not level the gun under the next.
 TEST(PistolShot, ANewShotCutsThePreviousShotsTilt) {
   Sim sim;
   Control::rafalFloat = 0.25f;  // the slide is back in 0.114 s, before the first tilt ends
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   const long f0 = sim.frameCount();
   sim.tap("okidac");
@@ -309,7 +305,7 @@ TEST(PistolShot, ANewShotCutsThePreviousShotsTilt) {
 TEST(PistolShot, ADevelopmentRunMakesNoHostCalls) {
   Sim sim;
   sim.app().setDevelopmentRun(true);
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   guicontrol::Instance->FlashTurnedOn = 1;
   _gameControl::vibrate = true;
   gun.load();
@@ -322,25 +318,21 @@ TEST(PistolShot, ADevelopmentRunMakesNoHostCalls) {
 // A new pistol starts empty with the safety on, but the chamber and rate flags carry over.
 TEST(PistolShot, TheNextPistolKeepsTheChamberFlagAndTheRate) {
   Sim sim;
-  {
-    GunScreen first(sim, "1");
-    first.send("kocnicaMode");
-    sim.tap("dugme");  // an empty pistol gets a magazine: the slide must be worked
-    Control::rafalFloat = 0.25f;
-    sim.world().destroy(first.gun());
-    sim.frame();
-  }
-  GunScreen next(sim, "2");
+  PistolScreen gun(sim, "1");
+  gun.send("kocnicaMode");
+  sim.tap("dugme");  // an empty pistol gets a magazine: the slide must be worked
+  Control::rafalFloat = 0.25f;
+  gun.swapTo("2");
   EXPECT_EQ(Control::brojmetkova, 0);
   EXPECT_TRUE(Control::kocnicaOn);
   EXPECT_TRUE(Control::dugmeOn);
   EXPECT_TRUE(Control::firstRecoil);
   EXPECT_FLOAT_EQ(Control::rafalFloat, 0.25f);
-  next.load();
+  gun.load();
   sim.clearRecords();
   sim.tap("okidac");
   EXPECT_EQ(sim.particlesEmitted("SparkEFF"), 0);
 }
 
 }  // namespace
-}  // namespace gunsim
+}  // namespace gunsim::test

@@ -9,10 +9,8 @@
 #include "pistol/Kontroler.h"
 #include "tests/pistol/PistolTestSupport.h"
 
-namespace gunsim {
+namespace gunsim::test {
 namespace {
-
-using test::GunScreen;
 
 int spawnedCount(const Sim& sim, const std::string& name) {
   auto s = const_cast<Sim&>(sim).spawned();
@@ -90,4 +88,4 @@ TEST(SimplePistol, TheLastCartridgeThenTheSlideGoesBack) {
 }
 
 }  // namespace
-}  // namespace gunsim
+}  // namespace gunsim::test

@@ -13,14 +13,10 @@
 #include "pistol/shakeRotate.h"
 #include "services/_gplay.h"
 #include "tests/pistol/PistolTestSupport.h"
+#include "tests/support/CaseNames.h"
 
-namespace gunsim {
+namespace gunsim::test {
 namespace {
-
-using test::eventFrames;
-using test::framesUntil;
-using test::GunScreen;
-using test::runThrough;
 
 void fire(Sim& sim) {
   sim.tap("okidac");
@@ -29,7 +25,7 @@ void fire(Sim& sim) {
 
 struct MagOutCase {
   const char* name;
-  std::function<void(Sim&, GunScreen&)> setUp;
+  std::function<void(Sim&, PistolScreen&)> setUp;
   int count;
   bool firstRecoil;
 };
@@ -38,7 +34,7 @@ class PistolMagazineOut : public ::testing::TestWithParam<MagOutCase> {};
 
 TEST_P(PistolMagazineOut, LeavesOnlyAChamberedCartridge) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   GetParam().setUp(sim, gun);
   sim.advance(0.5f);
   sim.clearRecords();
@@ -54,21 +50,21 @@ TEST_P(PistolMagazineOut, LeavesOnlyAChamberedCartridge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Chamber, PistolMagazineOut,
-    ::testing::Values(MagOutCase{"Chambered", [](Sim&, GunScreen& g) { g.load(); }, 1, false},
+    ::testing::Values(MagOutCase{"Chambered", [](Sim&, PistolScreen& g) { g.load(); }, 1, false},
                       MagOutCase{"SlideBack",
-                                 [](Sim&, GunScreen& g) {
+                                 [](Sim&, PistolScreen& g) {
                                    g.load();
                                    g.panel().repetirD();
                                  },
                                  0, true},
-                      MagOutCase{"Empty", [](Sim&, GunScreen& g) { g.send("kocnicaMode"); }, 0,
+                      MagOutCase{"Empty", [](Sim&, PistolScreen& g) { g.send("kocnicaMode"); }, 0,
                                  true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    ByName());
 
 TEST(PistolMagazine, InWithOneChamberedHoldsAFullMagazineAndOne) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   gun.send("magDown");
   sim.advance(0.5f);
@@ -98,8 +94,8 @@ TEST(PistolMagazine, InWithOneChamberedHoldsAFullMagazineAndOne) {
 // empty pistol leaves the chamber to be loaded by the slide.
 TEST(PistolMagazine, TheButtonIntoAnEmptyPistolNeedsTheSlideWorked) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.send("kocnicaMode");
   sim.clearRecords();
   sim.tap("dugme");
@@ -131,7 +127,7 @@ TEST(PistolMagazine, TheButtonIntoAnEmptyPistolNeedsTheSlideWorked) {
 // it again, 0.28 s later.
 TEST(PistolMagazine, TheButtonLevelsTheGunOnlyAfterPuttingTheMagazineIn) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   for (bool goesIn : {true, false}) {
     SCOPED_TRACE(goesIn ? "in" : "out");
     shakeRotate::tilt(0.5f, 3);  // whatever was commanded last
@@ -150,8 +146,8 @@ TEST(PistolMagazine, TheButtonLevelsTheGunOnlyAfterPuttingTheMagazineIn) {
 
 TEST(PistolSlide, ARackFromThePanelThrowsOutTheChamberedCartridge) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   sim.clearRecords();
   const long f0 = sim.frameCount();
@@ -170,8 +166,8 @@ TEST(PistolSlide, ARackFromThePanelThrowsOutTheChamberedCartridge) {
 
 TEST(PistolSlide, PressAndReleaseOfTheSlideButton) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   sim.clearRecords();
   const long f0 = sim.frameCount();
@@ -198,8 +194,8 @@ TEST(PistolSlide, PressAndReleaseOfTheSlideButton) {
 // the wish first): the press fires as the trigger's slide step does, the release cocks.
 TEST(PistolSlide, TheSlideButtonFiresWhenAShotIsStillWanted) {
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.load();
   fire(sim);
   ASSERT_TRUE(Control::okidacOn);
@@ -217,7 +213,7 @@ TEST(PistolSlide, TheSlideButtonFiresWhenAShotIsStillWanted) {
   sim.advance(1.2f);
   EXPECT_EQ(sim.particlesEmitted("MetakEFF"), 0) << "no live cartridge thrown out";
   EXPECT_EQ(sim.particlesEmitted("CauraEFF"), 1);
-  EXPECT_EQ(gun.part("Telo").get<Control>()->bulletfired, 2);
+  EXPECT_EQ(gun.pistol().bulletfired, 2);
 
   sim.clearRecords();
   gun.send("repetirUp");
@@ -242,8 +238,8 @@ class PistolDrag : public ::testing::TestWithParam<DragCase> {};
 TEST_P(PistolDrag, RacksOnlyPastTheRearLimit) {
   const DragCase& c = GetParam();
   Sim sim;
-  GunScreen gun(sim);
-  const int capacity = gun.part("Telo").get<Control>()->BulletNum;
+  PistolScreen gun(sim);
+  const int capacity = gun.pistol().BulletNum;
   gun.send("kocnicaMode");
   if (c.chambered)
     gun.send("magUp");
@@ -280,11 +276,11 @@ INSTANTIATE_TEST_SUITE_P(Drags, PistolDrag,
                                            DragCase{"RackToLoad", false, -200, 0, true},
                                            DragCase{"ShortPull", true, -30, 0, false},
                                            DragCase{"ShortPullEmptyChamber", false, -30, 0, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST(PistolDrag, TheSlideStaysBetweenItsLimits) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   Object& slide = gun.part("Telo/repetir");
   const gizmo& limits = *slide.get<gizmo>();
   ASSERT_LT(limits.XlockMax, limits.XlockMin);
@@ -326,7 +322,7 @@ TEST(PistolDrag, TheSlideStaysBetweenItsLimits) {
 // that a lifted finger gives.
 TEST(PistolDrag, ThePanelsTriggerReleaseLetsTheHeldSlideGo) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   Input& in = sim.world().input();
   const Vec2 from = sim.screenPointOf("repetir");
@@ -346,7 +342,7 @@ TEST(PistolDrag, ThePanelsTriggerReleaseLetsTheHeldSlideGo) {
 
 TEST(PistolDrag, WithTheSettingsOpenThePressArmsNothing) {
   Sim sim;
-  GunScreen gun(sim);
+  PistolScreen gun(sim);
   gun.load();
   guicontrol::settingsBool = true;
   sim.clearRecords();
@@ -369,7 +365,7 @@ class PistolSafety : public ::testing::TestWithParam<SafetyCase> {};
 
 TEST_P(PistolSafety, StepsThroughItsPositions) {
   Sim sim;
-  GunScreen gun(sim, GetParam().gun);
+  PistolScreen gun(sim, GetParam().gun);
   std::vector<bool> safe;
   for (int i = 0; i < 3; ++i) {
     sim.tap("kocnica");
@@ -385,11 +381,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SafetyCase{"1", {"kocnicaOff", "kocnica", "kocnicaOff"}, {false, true, false}},
         SafetyCase{"3", {"kocnicaOff", "kocnicaRep", "kocnica"}, {false, false, true}}),
-    [](const auto& info) { return info.param.gun[0] == '1' ? "NoBurst" : "WithBurst"; });
+    [](const auto& info) { return caseName("Handgun", info.param.gun); });
 
 TEST(PistolSafety, TheBurstPositionBurstsAndSafeEndsIt) {
   Sim sim;
-  GunScreen gun(sim, "3");
+  PistolScreen gun(sim, "3");
   gun.send("magUp");
   gun.send("kocnicaMode");
   gun.send("kocnicaMode");  // burst
@@ -407,7 +403,7 @@ TEST(PistolAdvertisement, ComesOnTheFourthCountedMagazineRemoval) {
   for (bool pro : {false, true}) {
     SCOPED_TRACE(pro ? "pro edition" : "free edition");
     Sim sim;
-    GunScreen gun(sim);
+    PistolScreen gun(sim);
     _gameControl::PROversion = pro;
     gun.load();
     std::vector<int> requests;
@@ -431,4 +427,4 @@ TEST(PistolAdvertisement, ComesOnTheFourthCountedMagazineRemoval) {
 }
 
 }  // namespace
-}  // namespace gunsim
+}  // namespace gunsim::test

@@ -16,10 +16,8 @@
 #include "pistol/shakeRotate.h"
 #include "tests/pistol/PistolTestSupport.h"
 
-namespace gunsim {
+namespace gunsim::test {
 namespace {
-
-using test::GunScreen;
 
 void expectStates(Object& o, const std::vector<std::string>& states) {
   const Animator* a = o.get<Animator>();
@@ -34,9 +32,9 @@ TEST(HandgunTemplates, FivePistolsWithTheirOwnMagazinesAndLevers) {
   for (const char* n : {"1", "2", "3", "4", "5"}) {
     SCOPED_TRACE(std::string("handgun ") + n);
     Sim sim;
-    GunScreen gun(sim, n);
+    PistolScreen gun(sim, n);
     ASSERT_NE(gun.gun().get<shakeRotate>(), nullptr);
-    const Control& c = *gun.part("Telo").get<Control>();
+    const Control& c = gun.pistol();
     capacities.insert(c.BulletNum);
     EXPECT_GE(c.BulletNum, 6);
     EXPECT_LE(c.BulletNum, 17);
@@ -91,13 +89,47 @@ TEST(HandgunTemplates, SixIsTheSimplePistol) {
   expectStates(gun.part("Body/repetir"), {"start", "repetir"});
   expectStates(gun.part("Body/backTrig"), {"backtriger", "backtrigerStop"});
   expectStates(gun.part("Body/kocnica"), {"kocnica", "kocnicaOff"});
-  for (const char* t : {"fire", "caura", "metak"}) {
-    Object& o = sim.world().instantiate(t, &gun.part("Body"));
-    sim.advance(2.0f);
-    EXPECT_FALSE(o.activeSelf()) << t << " is put away when its animation ends";
-  }
   EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
 }
 
+// What the simple pistol throws goes 1.5 s after it is made, so a long session does not pile up
+// objects; made while the pistol is jammed, it stays (a case stuck in the port).
+TEST(HandgunTemplates, TheSimplePistolsThrownObjectsGoUnlessMadeInAJam) {
+  for (bool jammed : {false, true}) {
+    for (const char* t : {"fire", "caura", "metak"}) {
+      Sim sim;
+      GunScreen gun(sim, "6");
+      Control::stuck = jammed;
+      Ref<Object> thrown = &sim.world().instantiate(t, &gun.part("Body"));
+      sim.advance(1.45f);
+      EXPECT_TRUE(thrown) << t;
+      sim.advance(0.1f);
+      EXPECT_EQ(static_cast<bool>(thrown), jammed) << t << (jammed ? " in a jam" : "");
+      sim.advance(3.0f);
+      EXPECT_EQ(static_cast<bool>(thrown), jammed) << t << (jammed ? " in a jam" : "");
+      EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
+    }
+  }
+}
+
+TEST(SimplePistol, ALongSessionLeavesNothingOfItsShotsBehind) {
+  Sim sim;
+  GunScreen gun(sim, "6");
+  for (int shot = 0; shot < 40; ++shot) {
+    sim.tap("okidac");
+    sim.advance(0.4f);
+    if (shot % 5 == 0) {
+      sim.tap("repetir");  // a cartridge out
+      sim.tap("repetir");  // and a case
+    }
+  }
+  EXPECT_GE(sim.spawned().size(), 96u) << "40 flashes and 40 cases, 8 cartridges and 8 cases";
+  sim.advance(2.0f);
+  Object& body = gun.part("Body");
+  for (size_t i = 0; i < body.childCount(); ++i)
+    for (const char* t : {"fire(Clone)", "caura(Clone)", "metak(Clone)"})
+      EXPECT_NE(body.child(i).name(), t);
+}
+
 }  // namespace
-}  // namespace gunsim
+}  // namespace gunsim::test

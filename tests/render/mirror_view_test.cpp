@@ -25,11 +25,9 @@ TEST(MirrorView, MinusOneShowsTheMirrorImage) {
   Sim sim;
   World& world = sim.world();
   world.setScreenSize({kW, kH});
-  Object& cam = world.createObject("cam");
-  cam.setTag("MainCamera");
-  cam.transform().setPosition({0, 0, -10});
-  cam.add<Camera>().background = {0, 0, 0, 1};
-  cam.add<mirrorC>();
+  Camera& camera = addMainCamera(world, "cam");
+  camera.background = {0, 0, 0, 1};
+  camera.object().add<mirrorC>();
   // Nothing here is symmetric: a red block off to the left and up, a green one low right.
   struct Block {
     Vec3 at;
@@ -66,7 +64,7 @@ TEST(MirrorView, MinusOneShowsTheMirrorImage) {
   EXPECT_GT(lit, 200) << "the blocks are on the picture";
   EXPECT_EQ(mismatched, 0);
   EXPECT_NE(plain, mirrored);
-  EXPECT_TRUE(cam.get<Camera>()->invertCulling);
+  EXPECT_TRUE(camera.invertCulling);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "tests/render/RenderTestSupport.h"
+#include "tests/support/Sim.h"
 
 namespace gunsim {
 namespace {
@@ -32,10 +33,7 @@ class Headless : public ::testing::Test {
     SDL_Init(0);
     renderer = SdlRenderer::headless(kW, kH, {}, &error);
     world.setScreenSize({kW, kH});
-    Object& cam = world.createObject("cam");
-    cam.setTag("MainCamera");
-    cam.transform().setPosition({0, 0, -10});
-    camera = &cam.add<Camera>();
+    camera = &addMainCamera(world, "cam");
     camera->background = {0, 0, 0, 1};
   }
 

@@ -11,6 +11,7 @@
 #include "revolver/lockSC.h"
 #include "services/_gplay.h"
 #include "tests/revolver/RevolverSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim::test {
 namespace {
@@ -78,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevolverLoadSkips,
                              SkipCase{"1R", {6, 1}, 300, 2, {"1 metak ++", "6 metak +reset+"}},
                              SkipCase{"3R", {1}, 300, 2, {"1 metak ++"}},
                              // Five chambers: after chamber 5 comes 360, which is chamber 1.
-                             SkipCase{"3R", {5}, 240, 1, {" ++", "5 metak ++"}}));
+                             SkipCase{"3R", {5}, 240, 1, {" ++", "5 metak ++"}}),
+                         [](const auto& info) {
+                           const SkipCase& c = info.param;
+                           return caseName(c.model, "_From", c.position, "_Loads", c.loads);
+                         });
 
 TEST(RevolverChambers, AFullCylinderLoadsNothing) {
   RevolverSim sim("1R");
@@ -125,7 +130,8 @@ TEST_P(RevolverDryClick, ClicksAndShakesWithoutCounting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RevolverDryClick,
-                         ::testing::Values(ClickCase{2, "Corak"}, ClickCase{0, "CorakPrazni"}));
+                         ::testing::Values(ClickCase{2, "Corak"}, ClickCase{0, "CorakPrazni"}),
+                         [](const auto& info) { return caseName(info.param.sound); });
 
 TEST(RevolverChambers, ALiveShotCountsOnce) {
   RevolverSim sim("1R");
@@ -194,7 +200,8 @@ TEST_P(RevolverUnlimitedAmmo, TheCylinderRefillsOneSecondAfterItsLastLiveShot) {
   EXPECT_EQ(sim.soundsPlayed("Puni"), unlimited ? 2 : 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(OnAndOff, RevolverUnlimitedAmmo, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(OnAndOff, RevolverUnlimitedAmmo, ::testing::Bool(),
+                         eitherName("Unlimited", "Limited"));
 
 TEST(RevolverChambers, AMoonClipOnAFiveShooterFillsAllSixRecords) {
   RevolverSim sim("5R");
@@ -280,7 +287,7 @@ TEST(RevolverChambers, ARecordOutsideOneToSixIsAnErrorNamingIt) {
 // revolver): the pull logs an error with the chamber and fires nothing.
 TEST(RevolverChambers, APullBeyondTheCylindersChambersIsAnErrorAndFiresNothing) {
   RevolverSim sim("1R");
-  sim.gun->require<guncontrol>("guncontrol").bulletnumberInt = 4;
+  sim.gun().require<guncontrol>("guncontrol").bulletnumberInt = 4;
   guncontrol::bulletnumber = 4;
   guncontrol::metakid = 300;
   setChambers({{5, 1}});

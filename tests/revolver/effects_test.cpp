@@ -10,6 +10,7 @@
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim::test {
 namespace {
@@ -82,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevolverShotEffects,
                                                       sim.latch();
                                                     },
                                                     0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 // Which of the three flash sprites are shown, as "2", "o", "1" in that order, "-" for none.
 std::string flashShown(RevolverSim& sim) {
@@ -132,7 +133,7 @@ TEST(RevolverEffects, ALiveShotFiresTheFlashlightAndVibratesAsSet) {
   _gameControl::vibrate = true;
   setChambers({{6, 1}, {5, 2}});
   sim.advance(0.4f);  // the panel has checked the permission again
-  EXPECT_EQ(sim.panel->FlashTurnedOn, 1);
+  EXPECT_EQ(sim.panel().FlashTurnedOn, 1);
   sim.shoot();
   EXPECT_EQ(sim.countLogged("Blic"), 1);
   EXPECT_EQ(sim.countLogged("vib1"), 1);
@@ -150,7 +151,7 @@ TEST(RevolverEffects, ALiveShotFiresTheFlashlightAndVibratesAsSet) {
 
 TEST(RevolverEffects, WithoutThePermissionThePanelTurnsTheFlashlightOff) {
   RevolverSim sim("1R");
-  sim.panel->FlashTurnedOn = 1;
+  sim.panel().FlashTurnedOn = 1;
   setChambers({{6, 1}});
   sim.advance(0.4f);
   sim.shoot();

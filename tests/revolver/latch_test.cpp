@@ -12,6 +12,7 @@
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim::test {
 namespace {
@@ -38,7 +39,12 @@ TEST_P(RevolverLatchTurns, OpeningStepsBackWithoutWrappingAndClosingStepsOn) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, RevolverLatchTurns,
                          ::testing::Values(TurnCase{60, 1, 60}, TurnCase{240, 1, 180},
-                                           TurnCase{60, 2, 120}, TurnCase{420, 2, 60}));
+                                           TurnCase{60, 2, 120}, TurnCase{420, 2, 60}),
+                         [](const auto& info) {
+                           const TurnCase& c = info.param;
+                           return caseName("From", c.from, "_", c.presses,
+                                           c.presses == 1 ? "Press" : "Presses");
+                         });
 
 TEST(RevolverLatch, ClosingAt360TurnsTo60) {
   RevolverSim sim("1R");
@@ -82,7 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
     Models, RevolverLatchVariants,
     ::testing::Values(VariantCase{"1R", {"lockrotate"}, {"lockrotatestop"}, true},
                       VariantCase{"2R", {"lockstart"}, {"lockstop"}, true},
-                      VariantCase{"4R", {"lockstart"}, {"lockstop"}, false}));
+                      VariantCase{"4R", {"lockstart"}, {"lockstop"}, false}),
+    [](const auto& info) { return caseName(info.param.model); });
 
 TEST(RevolverLatch, PressingTheOpenCylinderClosesItWithoutTheLatch) {
   RevolverSim sim("2R");
@@ -171,7 +178,8 @@ TEST_P(RevolverSpin, NeverEndsOnItsStartingChamberOnSixChambers) {
   EXPECT_GT(std::set<int>(counts.begin(), counts.end()).size(), 2u) << "the length is drawn";
 }
 
-INSTANTIATE_TEST_SUITE_P(HammerBackOrDown, RevolverSpin, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(HammerBackOrDown, RevolverSpin, ::testing::Bool(),
+                         eitherName("HammerBack", "HammerDown"));
 
 TEST(RevolverSpin, EachRatchetStartGivesAVibrationPulse) {
   RevolverSim sim("1R");
@@ -205,7 +213,8 @@ TEST_P(RevolverSpinStops, APressDuringASpinStopsItAtItsNextStep) {
 
 INSTANTIATE_TEST_SUITE_P(Presses, RevolverSpinStops,
                          ::testing::Values(StopCase{"Cylinder", false}, StopCase{"trigger", true},
-                                           StopCase{"Hammer", false}));
+                                           StopCase{"Hammer", false}),
+                         [](const auto& info) { return caseName(info.param.what); });
 
 // ---- Help prompt --------------------------------------------------------------------------------
 
@@ -314,7 +323,7 @@ TEST_P(RevolverAdvert, ComesOnTheOpeningAfterTheThirteenthShotWithFiveOpenings) 
   EXPECT_EQ(lockSC::BULLETSFORCOM, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(FreeAndPro, RevolverAdvert, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(FreeAndPro, RevolverAdvert, ::testing::Bool(), eitherName("Pro", "Free"));
 
 }  // namespace
 }  // namespace gunsim::test

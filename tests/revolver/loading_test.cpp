@@ -8,6 +8,7 @@
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim::test {
 namespace {
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevolverLoaderGuards,
                                                        sim.tap("Clip");
                                                      },
                                                      6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST(RevolverLoader, TwoPressesHalfASecondApartLoadOneChamberASecondAfterTheSecond) {
   RevolverSim sim("1R");
@@ -95,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RevolverClipGuards,
                                                        sim.loadOne();
                                                      },
                                                      1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST(RevolverClip, TakesAgainOnceTheCylinderWasEjected) {
   RevolverSim sim("1R");

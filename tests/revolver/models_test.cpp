@@ -6,6 +6,7 @@
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim::test {
 namespace {
@@ -21,7 +22,7 @@ class RevolverModels : public ::testing::TestWithParam<ModelCase> {};
 TEST_P(RevolverModels, EachModelHasItsChambersLatchAndAllTwentyFourChamberObjects) {
   const ModelCase& c = GetParam();
   RevolverSim sim(c.name);
-  EXPECT_EQ(sim.gun->tag(), "GUNS");
+  EXPECT_EQ(sim.gun().tag(), "GUNS");
   EXPECT_EQ(guncontrol::bulletnumber, c.chambers);
   lockSC* latch = sim.at("Gun/Tip/Body/Latch").get<lockSC>();
   ASSERT_NE(latch, nullptr);
@@ -31,7 +32,7 @@ TEST_P(RevolverModels, EachModelHasItsChambersLatchAndAllTwentyFourChamberObject
   for (int k = 1; k <= 6; ++k)
     for (const char* what : {"metak", "buletUsed", "shell"})
       EXPECT_FALSE(sim.shown(slot(k, what))) << what << k << " hidden on creation";
-  auto* gc = sim.gun->get<guncontrol>();
+  auto* gc = sim.gun().get<guncontrol>();
   ASSERT_NE(gc, nullptr);
   const Ref<Object>* bullets[] = {&gc->bullet1, &gc->bullet2, &gc->bullet3,
                                   &gc->bullet4, &gc->bullet5, &gc->bullet6};
@@ -47,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Family, RevolverModels,
                                            ModelCase{"3R", 5, false, false, true},
                                            ModelCase{"4R", 6, false, true, false},
                                            ModelCase{"5R", 5, true, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ByName());
 
 TEST(RevolverModels, AFiveShootersSixthChamberIsKeptButNeverDrawn) {
   RevolverSim sim("3R");

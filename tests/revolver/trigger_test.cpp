@@ -10,6 +10,7 @@
 #include "revolver/lockSC.h"
 #include "revolver/trigerscript.h"
 #include "tests/revolver/RevolverSim.h"
+#include "tests/support/CaseNames.h"
 
 namespace gunsim::test {
 namespace {
@@ -59,7 +60,10 @@ TEST_P(RevolverDoubleAction, APullTurnsOneChamberBackAfter90msAndFiresThere) {
 INSTANTIATE_TEST_SUITE_P(Cases, RevolverDoubleAction,
                          ::testing::Values(DoubleActionCase{"1R", 60, 360},
                                            DoubleActionCase{"1R", 240, 180},
-                                           DoubleActionCase{"3R", 60, 300}));
+                                           DoubleActionCase{"3R", 60, 300}),
+                         [](const auto& info) {
+                           return caseName(info.param.model, "_From", info.param.from);
+                         });
 
 TEST(RevolverSingleAction, CockingTurnsAtOnceAndTheTriggerOnlyReleases) {
   RevolverSim sim("1R");

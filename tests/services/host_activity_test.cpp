@@ -3,6 +3,7 @@
 
 #include "engine/base/Error.h"
 #include "services/HostActivity.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -37,11 +38,14 @@ TEST_P(HostActivityCalls, ReachTheHostOnlyOutsideADevelopmentRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, HostActivityCalls,
-                         ::testing::Values(HostCase{false, false, 1, false},
-                                           HostCase{false, true, 1, true},
-                                           HostCase{true, false, 0, false},
-                                           HostCase{true, true, 0, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Services, HostActivityCalls,
+    ::testing::Values(HostCase{false, false, 1, false}, HostCase{false, true, 1, true},
+                      HostCase{true, false, 0, false}, HostCase{true, true, 0, false}),
+    [](const auto& info) {
+      return test::caseName(info.param.developmentRun ? "DevelopmentRun" : "PlayerRun",
+                            info.param.failing ? "_FailingHost" : "_AnsweringHost");
+    });
 
 TEST(ServicesHost, AskReturnsTheHostsAnswerAndNothingInADevelopmentRun) {
   Sim sim;

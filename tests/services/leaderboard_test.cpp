@@ -7,6 +7,7 @@
 #include "engine/core/Registry.h"
 #include "services/_gplay.h"
 #include "services/testPlay.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -96,7 +97,8 @@ TEST_P(UpdateScoreRuns, StoresWithoutSavingAndReportsOutsideADevelopmentRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, UpdateScoreRuns, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Services, UpdateScoreRuns, ::testing::Bool(),
+                         test::eitherName("DevelopmentRun", "PlayerRun"));
 
 TEST(ServicesLeaderboard, AFailedReportIsIgnoredAndTheNextCarriesTheNewTotal) {
   Sim sim;
@@ -222,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P(Services, AvatarArrival,
                          ::testing::Values(AvatarCase{-1, true},     // there at sign-in
                                            AvatarCase{3.2f, true},   // found at the next look
                                            AvatarCase{9.25f, true},  // the 20th look, at 9.5 s
-                                           AvatarCase{9.75f, false}));
+                                           AvatarCase{9.75f, false}),
+                         [](const auto& info) {
+                           const float after = info.param.appearsAfter;
+                           return after < 0 ? std::string("AtSignIn")
+                                            : test::caseName("After", after, "s");
+                         });
 
 TEST(ServicesLeaderboard, EachRefreshStartsItsOwnAvatarSearch) {
   Sim sim;
@@ -254,7 +261,8 @@ TEST_P(ShowLeaderboard, OpensTheViewOutsideADevelopmentRunAndLogsAlways) {
     EXPECT_EQ(sim.gameServices().shown, (std::vector<std::string>{_gplay::leaderboardId}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, ShowLeaderboard, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Services, ShowLeaderboard, ::testing::Bool(),
+                         test::eitherName("DevelopmentRun", "PlayerRun"));
 
 // ---- testPlay ----
 
@@ -305,7 +313,11 @@ TEST_P(AddScore, ReportsTheFixedScoreWhenSignedIn) {
 INSTANTIATE_TEST_SUITE_P(Services, AddScore,
                          ::testing::Values(AddScoreCase{false, true, 0, {}, 0},
                                            AddScoreCase{true, true, 1, {"board_x"}, 0},
-                                           AddScoreCase{true, false, 1, {}, 1}));
+                                           AddScoreCase{true, false, 1, {}, 1}),
+                         [](const auto& info) {
+                           if (!info.param.signedIn) return "SignedOut";
+                           return info.param.reportSucceeds ? "Reported" : "ReportFails";
+                         });
 
 TEST(ServicesTestPanel, ShowsAllLeaderboardsAndSignsOut) {
   Sim sim;

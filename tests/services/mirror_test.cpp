@@ -3,6 +3,7 @@
 
 #include "engine/core/Camera.h"
 #include "services/mirrorC.h"
+#include "tests/support/CaseNames.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -39,7 +40,8 @@ TEST_P(MirrorFlip, TheProjectionIsTheCamerasOwnTimesTheFlipEveryFrame) {
   EXPECT_TRUE(s.camera->invertCulling);
 }
 
-INSTANTIATE_TEST_SUITE_P(Services, MirrorFlip, ::testing::Values(-1, 1));
+INSTANTIATE_TEST_SUITE_P(Services, MirrorFlip, ::testing::Values(-1, 1),
+                         [](const auto& info) { return info.param < 0 ? "Mirrored" : "Plain"; });
 
 TEST(ServicesMirror, MirroredPointsLandMirroredAboutTheScreenCentreAndBackAgain) {
   MirrorScene s;

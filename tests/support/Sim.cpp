@@ -62,13 +62,20 @@ Vec2 Sim::screenPointOf(const std::string& name) {
   return {s.x, s.y};
 }
 
+// The pointer is also touch 0, as the program makes the mouse.
 void Sim::press(const std::string& name) {
-  world_->input().setPointer(screenPointOf(name), true);
+  pressAt(screenPointOf(name));
+}
+
+void Sim::pressAt(Vec2 pixels) {
+  world_->input().setPointer(pixels, true);
+  world_->input().touchDown(0, pixels);
   world_->step();
 }
 
 void Sim::release() {
   world_->input().setPointerDown(false);
+  world_->input().touchUp(0);
   world_->step();
 }
 
@@ -78,11 +85,15 @@ void Sim::tap(const std::string& name) {
 }
 
 void Sim::drag(const std::string& name, Vec2 by, int steps) {
-  Vec2 from = screenPointOf(name);
-  world_->input().setPointer(from, true);
-  world_->step();
+  dragFrom(screenPointOf(name), by, steps);
+}
+
+void Sim::dragFrom(Vec2 from, Vec2 by, int steps) {
+  pressAt(from);
   for (int i = 1; i <= steps; ++i) {
-    world_->input().movePointer(from + by * (static_cast<float>(i) / steps));
+    const Vec2 at = from + by * (static_cast<float>(i) / steps);
+    world_->input().movePointer(at);
+    world_->input().touchMove(0, at);
     world_->step();
   }
   release();
@@ -159,6 +170,13 @@ void Sim::clearRecords() {
   log_.clear();
   events_.clear();
   host_.clear();
+}
+
+Camera& addMainCamera(World& world, std::string name) {
+  Object& cam = world.createObject(std::move(name));
+  cam.setTag("MainCamera");
+  cam.transform().setLocalPosition({0, 0, -10});
+  return cam.add<Camera>();
 }
 
 ComponentSpec component(std::string className, std::vector<std::pair<std::string, Value>> fields) {

@@ -21,6 +21,8 @@
 
 namespace gunsim {
 
+class Camera;
+
 class Sim {
  public:
   explicit Sim(uint64_t seed = 1, float step = 1.0f / 60.0f);
@@ -42,14 +44,17 @@ class Sim {
   double time() const { return world_->time().time; }
 
   // ---- Input, as a player ----
+  // The pointer is touch 0 as well, as the program makes the mouse.
   // Pointer down over the collider of the first active object of that name; one frame.
   void press(const std::string& name);
+  void pressAt(Vec2 pixels);
   // Pointer up where it is; one frame.
   void release();
   // press, release.
   void tap(const std::string& name);
-  // Press over name, move by `by` pixels over `steps` frames, release.
+  // Press over name (or at a pixel), move by `by` pixels over `steps` frames, release.
   void drag(const std::string& name, Vec2 by, int steps = 10);
+  void dragFrom(Vec2 from, Vec2 by, int steps = 10);
   void pointerAt(Vec2 pixels) { world_->input().movePointer(pixels); }
   void back();
   void tilt(Vec3 g) { world_->input().setAcceleration(g); }
@@ -93,6 +98,10 @@ class Sim {
   std::vector<Event> events_;
   int sink_ = 0;
 };
+
+// The scene's main camera, ten units in front of the origin, as scenes place it: what pointer
+// presses are picked through.
+Camera& addMainCamera(World& world, std::string name = "Main Camera");
 
 // A code-made component spec: component("Animator", {{"defaultState", Value::string("idle")}}).
 ComponentSpec component(std::string className,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -266,9 +267,16 @@ const ObjSrc* findBelow(const ObjSrc& root, const std::string& path) {
 // object or world find one.
 class CheckContext final : public FieldContext {
  public:
+  // hasTemplate tells whether a template name resolves from where the checked file stands.
   CheckContext(std::vector<const ObjSrc*> roots, bool belowRoot, ContentSource& source,
-               World& scratch)
-      : roots_(std::move(roots)), belowRoot_(belowRoot), source_(source), scratch_(scratch) {}
+               World& scratch, std::function<bool(const std::string&)> hasTemplate)
+      : roots_(std::move(roots)),
+        belowRoot_(belowRoot),
+        source_(source),
+        scratch_(scratch),
+        hasTemplate_(std::move(hasTemplate)) {}
+
+  bool hasTemplate(const std::string& name) const { return hasTemplate_(name); }
 
   const ObjSrc* resolve(const Value& v) {
     const std::string& path = v.asString();
@@ -323,6 +331,7 @@ class CheckContext final : public FieldContext {
   bool belowRoot_;
   ContentSource& source_;
   World& scratch_;
+  std::function<bool(const std::string&)> hasTemplate_;
   std::vector<std::unique_ptr<Object>> placeholders_;
 };
 
@@ -343,6 +352,9 @@ void checkObject(const ObjSrc& o, CheckContext& ctx) {
              std::string(e.what()) + " (field " + f.name + " of " + c.cls + ", " + b->type + ")");
       }
     }
+    for (const std::string& name : info->templates)
+      if (!ctx.hasTemplate(name))
+        fail(c.file, c.line, c.cls + " builds the template \"" + name + "\", which no folder has");
   }
   for (const ObjSrc& child : o.children) checkObject(child, ctx);
 }
@@ -535,15 +547,27 @@ class Loader {
   void check() {
     World scratch;
     for (auto& [key, t] : templates_) {
-      CheckContext ctx({&t.object}, true, *source_, scratch);
+      CheckContext ctx({&t.object}, true, *source_, scratch,
+                       [&](const std::string& name) { return resolves(name, {t.folder}); });
       checkObject(t.object, ctx);
     }
-    for (const auto& roots : sceneSources_) {
+    for (size_t i = 0; i < sceneSources_.size(); ++i) {
       std::vector<const ObjSrc*> ptrs;
-      for (const ObjSrc& r : roots) ptrs.push_back(&r);
-      CheckContext ctx(ptrs, false, *source_, scratch);
-      for (const ObjSrc& r : roots) checkObject(r, ctx);
+      for (const ObjSrc& r : sceneSources_[i]) ptrs.push_back(&r);
+      const std::vector<std::string>& folders = scenes_[i].folders;
+      CheckContext ctx(ptrs, false, *source_, scratch,
+                       [&](const std::string& name) { return resolves(name, folders); });
+      for (const ObjSrc& r : sceneSources_[i]) checkObject(r, ctx);
     }
+  }
+
+  // As instantiation finds a template: in the given folders first, else in the one folder that
+  // has it.
+  bool resolves(const std::string& name, const std::vector<std::string>& folders) const {
+    for (const std::string& folder : folders)
+      if (templates_.count(folder + "/" + name)) return true;
+    return std::count_if(templates_.begin(), templates_.end(),
+                         [&](const auto& entry) { return entry.second.name == name; }) == 1;
   }
 
   std::string dir_;
