@@ -30,6 +30,7 @@ void pistolPanel::afterUpdate() {
 
   const bool burst = gun->rafalBo || _gameControl::rafal;
   safetyLabel->setText(Control::kocnicaOn ? safeText : burst ? burstText : fireText);
+  safetyLabel->color = Control::kocnicaOn ? safeColor : burst ? burstColor : fireColor;
   magIn->setActive(Control::dugmeOn);
   magOut->setActive(!Control::dugmeOn);
   catchButton->color = Control::dugmeOn ? Color::gray() : Color::white();
@@ -55,6 +56,9 @@ GUNSIM_REGISTER(pistolPanel) {
       .field("safeText", &pistolPanel::safeText)
       .field("fireText", &pistolPanel::fireText)
       .field("burstText", &pistolPanel::burstText)
+      .field("safeColor", &pistolPanel::safeColor)
+      .field("fireColor", &pistolPanel::fireColor)
+      .field("burstColor", &pistolPanel::burstColor)
       .field("magIn", &pistolPanel::magIn)
       .field("magOut", &pistolPanel::magOut)
       .field("catchButton", &pistolPanel::catchButton)

@@ -35,12 +35,11 @@ ScriptRun runScript(const std::string& script, const std::string& content = GUNS
   fs::path dir =
       fs::temp_directory_path() / ("gunsim-flow-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
-  std::string cmd = std::string(GUNSIM_PROGRAM) + " --headless --seed 3 --content " + content +
-                    " --data-dir " + (data.empty() ? dir / "data" : data).string() + " " + flags +
-                    " --script " +
-                    (script.front() == '/' ? script : GUNSIM_FLOWS_DIR + std::string("/") + script) +
-                    " --trace " + (dir / "trace.jsonl").string() + " >/dev/null 2>" +
-                    (dir / "err").string();
+  std::string cmd =
+      std::string(GUNSIM_PROGRAM) + " --headless --seed 3 --content " + content + " --data-dir " +
+      (data.empty() ? dir / "data" : data).string() + " " + flags + " --script " +
+      (script.front() == '/' ? script : GUNSIM_FLOWS_DIR + std::string("/") + script) +
+      " --trace " + (dir / "trace.jsonl").string() + " >/dev/null 2>" + (dir / "err").string();
   ScriptRun run;
   int raw = std::system(cmd.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -175,6 +175,15 @@ TEST_F(FirstPlay, TheSimplePistolGetsItsOwnLayoutAndCartridges) {
   sim.tap("okidac");
   sim.advance(0.5f);
   EXPECT_EQ(text("PistolControls/Simple/Counter"), "1038");
+  // The chambered cartridge shows in the port and goes back with the slide, never over it.
+  const Object& slide = *sim.world().findObject("repetir");
+  const Object& round = *sim.world().findObject("metakCev");
+  const float inPort = round.transform().position().x - slide.transform().position().x;
+  const float forward = slide.transform().position().x;
+  sim.tap("repetir");
+  sim.advance(0.3f);
+  EXPECT_LT(slide.transform().position().x, forward - 0.5f) << "the slide went back";
+  EXPECT_NEAR(round.transform().position().x - slide.transform().position().x, inPort, 1e-3);
   EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
   back();
   toGun(false, 2);

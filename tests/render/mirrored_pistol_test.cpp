@@ -77,8 +77,9 @@ TEST(MirrorView, OnTheGunScreenOnlyTheGunIsMirrored) {
     const Camera& cam = *w.cameraFor(o);
     Vec3 a = cam.worldToScreenPoint(o.transform().transformPoint(box.center - box.size * 0.5f));
     Vec3 b = cam.worldToScreenPoint(o.transform().transformPoint(box.center + box.size * 0.5f));
-    controls.push_back({static_cast<int>(std::min(a.x, b.x)) + 2, kH - static_cast<int>(std::max(a.y, b.y)) + 2,
-                        static_cast<int>(std::max(a.x, b.x)) - 2, kH - static_cast<int>(std::min(a.y, b.y)) - 2});
+    controls.push_back(
+        {static_cast<int>(std::min(a.x, b.x)) + 2, kH - static_cast<int>(std::max(a.y, b.y)) + 2,
+         static_cast<int>(std::max(a.x, b.x)) - 2, kH - static_cast<int>(std::min(a.y, b.y)) - 2});
   }
   const Object& counter = *w.findObject("Counter");
   Vec3 at = w.cameraFor(counter)->worldToScreenPoint(counter.transform().position());
