@@ -169,7 +169,9 @@ void App::setUpServices() {
 
   std::error_code ec;
   fs::create_directories(opt_.dataDir, ec);
-  if (ec) Log::warning("data folder " + opt_.dataDir + " cannot be made: " + ec.message());
+  if (ec)
+    std::cerr << "gunsim: data folder " << opt_.dataDir << " cannot be made: " << ec.message()
+              << "\n";
   codec_ = std::make_unique<SdlImageCodec>();
   files_ = std::make_unique<DiskFiles>((fs::path(opt_.dataDir) / "files").string());
   store_ = std::make_unique<SqliteSettingsStore>(
@@ -219,7 +221,7 @@ void App::startScene() {
   } else if (assets_->findScene(0)) {
     world_->loadScene(0);
   } else {
-    Log::warning("the content has no scene of build index 0; showing the demo scene");
+    std::cerr << "gunsim: the content has no scene of build index 0; showing the demo scene\n";
     buildDemoScene(*world_);
   }
 }
