@@ -314,5 +314,55 @@ TEST(Overlays, WhatWentToADialogDoesNotReachTheGame) {
   }
 }
 
+// The window's overlays are laid out for the window: at every size the box is inside it, and
+// every text and button inside the box (the renderer draws a text no wider than its rectangle).
+TEST(Overlays, TheirTextsAndButtonsKeepInsideThemAtEveryWindowSize) {
+  const std::vector<std::string> board = {
+      "1. a player with a name far longer than any leaderboard expects  123456789",
+      "2. someone  1000",
+      "3. someone else  999",
+      "4. p  10",
+      "5. q  9",
+      "6. r  8",
+      "7. s  7",
+      "8. t  6",
+      "9. u  5",
+      "10. v  4",
+      "Your rank: 11 of 12"};
+  for (Vec2 size : {Vec2{640, 360}, Vec2{800, 600}, Vec2{1024, 768}, Vec2{1280, 800},
+                    Vec2{2560, 1080}, Vec2{600, 900}}) {
+    for (bool dialog : {false, true}) {
+      SCOPED_TRACE(testing::Message() << (dialog ? "a dialog" : "the leaderboard") << " at "
+                                      << size.x << "x" << size.y);
+      ScreenEffects effects;
+      if (dialog)
+        effects.dialog("Allow the flashlight to be used for every shot, now and later?",
+                       {"Allow", "Deny"}, nullptr);
+      else
+        effects.showPanel("Leaderboard", board);
+      const ScreenEffects::Layout l = effects.layout(size);
+      auto inside = [](Rect in, Rect out) {
+        return in.x >= out.x && in.y >= out.y && in.x + in.width <= out.x + out.width + 0.01f &&
+               in.y + in.height <= out.y + out.height + 0.01f;
+      };
+      EXPECT_TRUE(inside(l.box, {0, 0, size.x, size.y}));
+      EXPECT_EQ(l.texts.size(), dialog ? 3u : board.size() + 3);
+      for (const Rect& t : l.texts) EXPECT_TRUE(inside(t, l.box)) << t.x << "," << t.y;
+      for (const Rect& b : l.buttons) EXPECT_TRUE(inside(b, l.box));
+      if (!dialog) {
+        EXPECT_TRUE(inside(l.close, l.box));
+      }
+      // The drawn commands are these rectangles.
+      size_t texts = 0;
+      for (const OverlayCommand& c : effects.commands(size))
+        if (!c.text.empty()) {
+          ++texts;
+          EXPECT_TRUE(inside(c.rect, l.box)) << c.text;
+        }
+      EXPECT_EQ(texts, l.texts.size());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gunsim
