@@ -408,10 +408,15 @@ std::vector<Camera*> World::camerasFromTop() const {
   return cams;
 }
 
+// Asked every frame by each anchored object: one pass, no list made.
 Camera* World::cameraFor(const Object& object) const {
-  for (Camera* cam : camerasFromTop())
-    if (cam->sees(object)) return cam;
-  return nullptr;
+  Camera* top = nullptr;
+  for (Component* c : list<Camera>()) {
+    auto* cam = static_cast<Camera*>(c);
+    if (cam->activeAndEnabled() && (!top || cam->depth > top->depth) && cam->sees(object))
+      top = cam;
+  }
+  return top;
 }
 
 // What is drawn on top is hit first: the cameras are asked from the top down, each about the
