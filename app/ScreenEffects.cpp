@@ -102,13 +102,13 @@ ScreenEffects::Layout ScreenEffects::layout(Vec2 screen) const {
     return l;
   }
   if (!panelOpen()) return l;
-  // Title, lines and a footer; on a short window everything is drawn smaller to fit.
-  const float rows = static_cast<float>(panelLines_.size());
-  const float needed = (20 + 40 + 26 * rows + 30 + 20) * s;
-  s *= std::min(1.0f, (screen.y - 40) / needed);
+  // Title, lines and a footer (in pixels of the 720-pixel layout); a short window draws them
+  // smaller to fit.
+  const float height = 20 + 40 + 26 * static_cast<float>(panelLines_.size()) + 30 + 20;
+  s *= std::min(1.0f, (screen.y - 40) / (height * s));
   const float pad = 20 * s, line = 26 * s, w = std::min(screen.x - 40, 640 * s);
   l.scale = s;
-  l.box = centred(screen, w, (20 + 40 + 26 * rows + 30 + 20) * s);
+  l.box = centred(screen, w, height * s);
   const float x = l.box.x + pad, inner = w - 2 * pad;
   l.close = {l.box.x + w - pad - 32 * s, l.box.y + pad * 0.6f, 32 * s, 32 * s};
   l.texts.push_back({x, l.box.y + pad, inner - 40 * s, 36 * s});
