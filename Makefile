@@ -1,5 +1,6 @@
 # Two entry points for a fresh Debian machine: `make run` and `make test`.
 # Both install what is missing, configure and build; nothing is downloaded but Debian packages.
+# `make run` builds the program alone; `make install` puts it and its content under PREFIX.
 
 PACKAGES := cmake g++ make pkg-config python3 clang-format \
             libgtest-dev libgmock-dev libbenchmark-dev \
@@ -20,11 +21,19 @@ JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PREFIX     ?= $(HOME)/.local
 
-.PHONY: run test deps configure build sanitize tsan fuzz bench format format-check clean banners
+.PHONY: run program install test deps configure build sanitize tsan fuzz bench format format-check clean banners
 
-run: build
+run: program
 	./$(BUILD)/app/gunsim $(ARGS)
+
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gunsim
+
+# gunsim in $(PREFIX)/bin, its content in $(PREFIX)/share/gunsim/content.
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

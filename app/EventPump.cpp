@@ -9,6 +9,7 @@
 #include "app/ScreenEffects.h"
 #include "engine/components/Button.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -39,6 +40,14 @@ bool isEnter(SDL_Keycode k) {
   return k == SDLK_RETURN || k == SDLK_KP_ENTER;
 }
 
+bool isBack(SDL_Keycode k) {
+  return k == SDLK_ESCAPE || k == SDLK_BACKSPACE;
+}
+
+// The statics whose change is a change of the game's screen: the main flow's and the classic
+// front end's menu states.
+constexpr const char* kScreenStates[] = {"_gameControl.menuInt", "thegame.menuInt"};
+
 }  // namespace
 
 EventPump::EventPump(World& world, SDL_Window* window, SdlRenderer& renderer,
@@ -50,6 +59,11 @@ EventPump::EventPump(World& world, SDL_Window* window, SdlRenderer& renderer,
       effects_(effects) {}
 
 void EventPump::pump() {
+  noticeOverlay();
+  lastKey_.clear();
+  const std::string now = screen();
+  if (now != screen_) effects_.closeAll();
+  screen_ = now;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -83,18 +97,30 @@ void EventPump::key(const SDL_KeyboardEvent& e) {
   const bool down = e.type == SDL_KEYDOWN;
   const SDL_Keycode k = e.keysym.sym;
   const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
+  const std::string name = lowerKeyName(k);
   if (down && (k == SDLK_F11 || (alt && isEnter(k)))) {
     toggleFullscreen();
-  } else if (down && k == SDLK_F1) {
-    effects_.devOverlay = !effects_.devOverlay;
-  } else if (down && effects_.dialogOpen()) {
-    if (isEnter(k)) effects_.key(true);
-    if (k == SDLK_ESCAPE) effects_.key(false);
-  } else if (down && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE)) {
-    input_.pressBack();
-  } else {
-    shortcut(world_, lowerKeyName(k), down);
+    return;
   }
+  if (down && k == SDLK_F1) {
+    effects_.devOverlay = !effects_.devOverlay;
+    return;
+  }
+  if (down && effects_.overlayOpen()) {
+    overlayKeys_.insert(k);
+    if (isBack(k) || name == opener_)
+      effects_.dismiss();
+    else if (isEnter(k))
+      effects_.confirm();
+    return;
+  }
+  if (!down && overlayKeys_.erase(k)) return;  // its press went to an overlay
+  lastKey_ = name;                             // a button acts on the key's release as well
+  if (down && isBack(k))
+    input_.pressBack();
+  else if (!isBack(k))
+    shortcut(world_, name, down);
+  noticeOverlay();
 }
 
 void EventPump::mouseButton(const SDL_MouseButtonEvent& e) {
@@ -107,16 +133,19 @@ void EventPump::mouseButton(const SDL_MouseButtonEvent& e) {
   }
   if (e.button != SDL_BUTTON_LEFT) return;
   Vec2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
-  if (down && effects_.dialogOpen()) {
+  if (down && effects_.overlayOpen()) {
     Vec2 size = renderer_.outputSize();
     effects_.click({p.x, size.y - p.y}, size);
+    overlayPointer_ = true;
     return;
   }
+  if (!down && std::exchange(overlayPointer_, false)) return;
   input_.setPointer(p, down);
   if (down)
     input_.touchDown(0, p);
   else
     input_.touchUp(0);
+  noticeOverlay();
 }
 
 void EventPump::mouseMotion(const SDL_MouseMotionEvent& e) {
@@ -132,7 +161,17 @@ void EventPump::finger(const SDL_TouchFingerEvent& e) {
   Vec2 size = renderer_.outputSize();
   Vec2 p{e.x * size.x, (1 - e.y) * size.y};
   if (e.type == SDL_FINGERDOWN) {
+    if (effects_.overlayOpen()) {
+      effects_.click({p.x, size.y - p.y}, size);
+      overlayFingers_.insert(e.fingerId);
+      return;
+    }
     fingerDown(e.fingerId, p);
+    noticeOverlay();
+    return;
+  }
+  if (overlayFingers_.count(e.fingerId)) {
+    if (e.type == SDL_FINGERUP) overlayFingers_.erase(e.fingerId);
     return;
   }
   auto it = fingers_.find(e.fingerId);
@@ -162,6 +201,20 @@ void EventPump::fingerDown(SDL_FingerID finger, Vec2 at) {
   if (!input_.pointerHeld()) input_.setPointer(at, true);
 }
 
+void EventPump::noticeOverlay() {
+  const bool open = effects_.overlayOpen();
+  if (open && !overlayWasOpen_) opener_ = lastKey_;
+  if (!open) opener_.clear();
+  overlayWasOpen_ = open;
+}
+
+std::string EventPump::screen() const {
+  std::string s = world_.sceneName();
+  for (const char* state : kScreenStates)
+    if (auto v = Registry::readStatic(state)) s += "/" + std::to_string(v->asInt());
+  return s;
+}
+
 void EventPump::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -180,7 +233,7 @@ void EventPump::tilt(float dt) {
   const Uint8* k = SDL_GetKeyboardState(nullptr);
   Vec2 want{static_cast<float>(k[SDL_SCANCODE_RIGHT] - k[SDL_SCANCODE_LEFT]),
             static_cast<float>(k[SDL_SCANCODE_UP] - k[SDL_SCANCODE_DOWN])};
-  want = want * 0.6f;
+  want = effects_.overlayOpen() ? Vec2{} : want * 0.6f;  // an overlay takes the keys
   // Eases toward the held direction and back to level, like a hand turning a phone.
   float ease = std::min(1.0f, dt * 6);
   keyTilt_ = keyTilt_ + (want - keyTilt_) * ease;

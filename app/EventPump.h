@@ -1,13 +1,19 @@
 // The window's events, turned into what the game reads. A key presses the buttons bound to it
 // (Escape and Backspace are the back key); the left mouse button is the pointer and touch 0,
 // fingers are touches 1 and up; the arrow keys or a right-button drag tilt the phone. F11 and
-// Alt+Enter switch fullscreen, F1 the developer overlay; an open dialog takes the clicks and
-// Enter / Escape before the game sees them.
+// Alt+Enter switch fullscreen, F1 the developer overlay.
+//
+// While one of the window's overlays (a dialog, the leaderboard panel) is up it takes every
+// click, touch and key: Escape, Backspace and the key that opened it close it, Enter picks a
+// dialog's first button, and a key, click or touch that went to it does not reach the game
+// when it is let go after the overlay has closed. A change of the game's screen closes it.
 #pragma once
 
 #include <SDL.h>
 
 #include <map>
+#include <set>
+#include <string>
 
 #include "engine/base/Math.h"
 
@@ -36,6 +42,10 @@ class EventPump {
   void finger(const SDL_TouchFingerEvent& e);
   void fingerDown(SDL_FingerID finger, Vec2 at);
   void toggleFullscreen();
+  // An overlay that opened since the last look belongs to the key pressed just before.
+  void noticeOverlay();
+  // The game's screen: its scene and its menu states, so an overlay closes when it changes.
+  std::string screen() const;
   // A window position in points, as a drawing pixel from the bottom left.
   Vec2 toPixels(float x, float y) const;
 
@@ -50,6 +60,14 @@ class EventPump {
   bool dragging_ = false;
   // An SDL finger's touch id.
   std::map<SDL_FingerID, int> fingers_;
+  // What went to an overlay, so that letting it go does not reach the game.
+  std::set<SDL_Keycode> overlayKeys_;
+  std::set<SDL_FingerID> overlayFingers_;
+  bool overlayPointer_ = false;
+  // The key pressed in the last pump, the key that opened the overlay up, and what was up.
+  std::string lastKey_, opener_;
+  bool overlayWasOpen_ = false;
+  std::string screen_;
 };
 
 }  // namespace gunsim

@@ -78,6 +78,13 @@ Object* Object::findPath(std::string_view path) const {
   return const_cast<Object*>(o);
 }
 
+const std::string& Object::layer() const {
+  static const std::string kDefault = "Default";
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->layer_.empty()) return o->layer_;
+  return kDefault;
+}
+
 std::string Object::path() const {
   return parent_ ? parent_->path() + "/" + name_ : name_;
 }

@@ -423,21 +423,45 @@ Camera* World::mainCamera() const {
   return first;
 }
 
-Object* World::pick(Vec2 screenPoint) const {
-  Camera* cam = mainCamera();
-  if (!cam) return nullptr;
-  Ray ray = cam->screenPointToRay(screenPoint);
-  Object* best = nullptr;
-  float bestDistance = 0;
-  for (Component* c : list<BoxCollider>()) {
-    if (!c->activeAndEnabled()) continue;
-    auto d = static_cast<BoxCollider*>(c)->raycast(ray);
-    if (d && (!best || *d < bestDistance)) {
-      best = &c->object();
-      bestDistance = *d;
-    }
+// Enabled cameras, the one drawn last (the highest depth) first.
+std::vector<Camera*> World::camerasFromTop() const {
+  std::vector<Camera*> cams;
+  for (Component* c : list<Camera>())
+    if (c->activeAndEnabled()) cams.push_back(static_cast<Camera*>(c));
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+  return cams;
+}
+
+// Asked every frame by each anchored object: one pass, no list made.
+Camera* World::cameraFor(const Object& object) const {
+  Camera* top = nullptr;
+  for (Component* c : list<Camera>()) {
+    auto* cam = static_cast<Camera*>(c);
+    if (cam->activeAndEnabled() && (!top || cam->depth > top->depth) && cam->sees(object))
+      top = cam;
   }
-  return best;
+  return top;
+}
+
+// What is drawn on top is hit first: the cameras are asked from the top down, each about the
+// colliders of its own layers, and the first that hits one decides.
+Object* World::pick(Vec2 screenPoint) const {
+  for (Camera* cam : camerasFromTop()) {
+    Ray ray = cam->screenPointToRay(screenPoint);
+    Object* best = nullptr;
+    float bestDistance = 0;
+    for (Component* c : list<BoxCollider>()) {
+      if (!c->activeAndEnabled() || !cam->sees(c->object())) continue;
+      auto d = static_cast<BoxCollider*>(c)->raycast(ray);
+      if (d && (!best || *d < bestDistance)) {
+        best = &c->object();
+        bestDistance = *d;
+      }
+    }
+    if (best) return best;
+  }
+  return nullptr;
 }
 
 // ---- Destruction ------------------------------------------------------------------------------

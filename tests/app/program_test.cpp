@@ -151,6 +151,50 @@ TEST_F(Program, WithoutADataFolderEveryFileGoesUnderTheXdgDataHome) {
   EXPECT_TRUE(fs::exists(data / "settings.db"));
 }
 
+// The console keeps to the program's own messages: a run to a first pistol prints none of the
+// game's warnings (no banner server, the first gun's advertisement), which its trace still has;
+// with --dev the console shows them too.
+TEST_F(Program, TheGamesWarningsReachTheConsoleOnlyInADevelopmentRun) {
+  auto script = write("first-gun.script",
+                      "frames 110\nmessage Splash nastaviContinueIzAS go\nwait 1\n"
+                      "tap @_startMenu.handgun\nwait 1\ntap HandgunMenu(Clone)\nwait 1.5\n");
+  const std::string args = "--headless --seed 3 --data-dir " + (dir / "data").string() +
+                           " --script " + script.string() + " --trace " + (dir / "trace").string();
+  Outcome plain = run(args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "") << "nothing but the program's own messages";
+  EXPECT_NE(slurp(dir / "trace").find(R"("level":"warning","text":"Reklama First start")"),
+            std::string::npos);
+  Outcome dev = run(args + " --dev");
+  ASSERT_EQ(dev.status, 0) << dev.err;
+  EXPECT_NE(dev.err.find("[warning] Reklama First start"), std::string::npos) << dev.err;
+}
+
+// make install's work: gunsim and all its content under a prefix, and the installed program
+// runs from any folder without being told where its content is.
+TEST_F(Program, TheInstalledProgramHasItsContentAndRunsFromAnyFolder) {
+  const fs::path prefix = dir / "prefix";
+  const std::string install = std::string("cmake --install ") + GUNSIM_BUILD_DIR + " --prefix " +
+                              prefix.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0);
+  const fs::path content = prefix / "share" / "gunsim" / "content";
+  size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(GUNSIM_CONTENT_DIR)) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    EXPECT_TRUE(fs::exists(content / fs::relative(e.path(), GUNSIM_CONTENT_DIR))) << e.path();
+  }
+  EXPECT_GT(files, 100u);
+  const fs::path start = dir / "elsewhere";
+  fs::create_directories(start);
+  const std::string cmd = "cd " + start.string() + " && " + (prefix / "bin" / "gunsim").string() +
+                          " --headless --frames 1 --data-dir " + (dir / "data").string() +
+                          " >/dev/null 2>" + (dir / "err").string();
+  const int raw = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << slurp(dir / "err");
+  EXPECT_TRUE(fs::is_empty(start));
+}
+
 TEST_F(Program, BadScriptLineStopsWithItsNumber) {
   auto script = write("bad.script", "frames 1\n# ok so far\nfly away\n");
   Outcome r = run(common() + " --headless --script " + script.string());

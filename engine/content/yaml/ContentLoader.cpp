@@ -131,6 +131,7 @@ struct CompSrc {
 struct ObjSrc {
   std::string name;
   std::optional<std::string> tag;
+  std::optional<std::string> layer;
   std::optional<bool> active;
   std::optional<Vec3> position, rotation, scale;
   std::vector<CompSrc> comps;
@@ -171,6 +172,8 @@ ObjSrc parseObject(const Value& v, const std::string& file, bool nameOptional = 
         o.name = e.asString();
       else if (key == "tag")
         o.tag = e.asString();
+      else if (key == "layer")
+        o.layer = e.asString();
       else if (key == "active")
         o.active = e.asBool();
       else if (key == "position")
@@ -202,7 +205,8 @@ ObjSrc parseObject(const Value& v, const std::string& file, bool nameOptional = 
       } else {
         fail(file, e.line() ? e.line() : v.line(),
              "unknown object entry " + key +
-                 " (name, tag, active, position, rotation, scale, components, children, remove, "
+                 " (name, tag, layer, active, position, rotation, scale, components, children, "
+                 "remove, "
                  "removeComponents)");
       }
     }
@@ -218,6 +222,7 @@ ObjSrc parseObject(const Value& v, const std::string& file, bool nameOptional = 
 void merge(ObjSrc& base, const ObjSrc& over) {
   if (!over.name.empty()) base.name = over.name;
   if (over.tag) base.tag = over.tag;
+  if (over.layer) base.layer = over.layer;
   if (over.active) base.active = over.active;
   if (over.position) base.position = over.position;
   if (over.rotation) base.rotation = over.rotation;
@@ -261,6 +266,7 @@ ObjectSpec toSpec(const ObjSrc& o) {
   ObjectSpec s;
   s.name = o.name;
   if (o.tag) s.tag = *o.tag;
+  if (o.layer) s.layer = *o.layer;
   if (o.active) s.active = *o.active;
   if (o.position) s.position = *o.position;
   if (o.rotation) s.rotation = *o.rotation;
