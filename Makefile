@@ -1,5 +1,6 @@
 # Two entry points for a fresh Debian machine: `make run` and `make test`.
 # Both install what is missing, configure and build; nothing is downloaded but Debian packages.
+# `make run` builds the program alone; `make install` puts it and its content under PREFIX.
 
 PACKAGES := cmake g++ make pkg-config python3 clang-format \
             libgtest-dev libgmock-dev libbenchmark-dev \
@@ -12,15 +13,27 @@ ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 # The test folders whose programs start threads: the downloads worker and the local web server.
 TSAN_TESTS ?= platform banners
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` runs the content fuzzer, in seconds.
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := clang libclang-rt-14-dev
 JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+PREFIX     ?= $(HOME)/.local
 
-.PHONY: run test deps configure build sanitize tsan bench format format-check clean banners
+.PHONY: run program install test deps configure build sanitize tsan fuzz bench format format-check clean banners
 
-run: build
+run: program
 	./$(BUILD)/app/gunsim $(ARGS)
+
+program: configure
+	cmake --build $(BUILD) -j $(JOBS) --target gunsim
+
+# gunsim in $(PREFIX)/bin, its content in $(PREFIX)/share/gunsim/content.
+install: program
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
@@ -56,6 +69,20 @@ tsan: deps
 	    ctest --test-dir $(TSAN_BUILD)/tests/$$t --output-on-failure -j $(JOBS) || exit 1; \
 	done
 
+# The content loader under libFuzzer (clang, ASan, UBSan) for FUZZ_SECONDS, from seeds made from
+# content/ and the corpus it kept from earlier runs. Only the fuzz target and what it links is
+# built. What it finds is written to $(FUZZ_BUILD)/fuzz/crashes/.
+fuzz: deps
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DGUNSIM_FUZZ=ON -DGUNSIM_BENCH=OFF >/dev/null
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target content_fuzz
+	python3 tools/fuzz_seeds.py content $(FUZZ_BUILD)/fuzz/seeds
+	mkdir -p $(FUZZ_BUILD)/fuzz/corpus $(FUZZ_BUILD)/fuzz/crashes
+	$(FUZZ_BUILD)/tests/fuzz/content_fuzz $(FUZZ_BUILD)/fuzz/corpus $(FUZZ_BUILD)/fuzz/seeds \
+	  -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
+	  -artifact_prefix=$(FUZZ_BUILD)/fuzz/crashes/
+
 # The sample banner set on the address the scenes' banner values name, for a run beside
 # `make run`; a plain static file server, stopped with Ctrl+C.
 banners:
@@ -73,4 +100,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format: clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

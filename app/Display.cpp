@@ -1,6 +1,7 @@
 #include "app/Display.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "engine/render/NullRender.h"
@@ -11,6 +12,15 @@ namespace gunsim {
 namespace {
 
 constexpr const char* kTryHeadless = "; run with --headless to play without a window\n";
+
+// Without a Wayland socket to reach, SDL's Wayland probe only prints that it has none; the user's
+// own choice of driver still wins.
+void skipUnreachableWayland() {
+  if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_DISPLAY") ||
+      std::getenv("XDG_RUNTIME_DIR"))
+    return;
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+}
 
 }  // namespace
 
@@ -31,7 +41,11 @@ bool Display::open(const Options& options) {
   } else {
     if (!openWindow(options)) return false;
     renderer_ = SdlRenderer::forWindow(window_, {}, &error);
-    audio_ = openAudioOutput();
+    audio_ = OpenAlOutput::open();
+    if (!audio_) {
+      std::cerr << "gunsim: no audio device; the game plays silently\n";
+      audio_ = std::make_unique<NullAudioOutput>();
+    }
   }
   if (!renderer_) {
     std::cerr << "gunsim: " << error << "\n";
@@ -41,6 +55,7 @@ bool Display::open(const Options& options) {
 }
 
 bool Display::openWindow(const Options& options) {
+  skipUnreachableWayland();
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::cerr << "gunsim: no display (" << SDL_GetError() << ")" << kTryHeadless;
     return false;
@@ -68,6 +83,7 @@ float artDensity(const Options& options) {
   // Art is drawn at 100 pixels per world unit and the cameras show 10 units of height, so it is
   // sharp up to 1000 pixels and is rasterized larger only beyond that.
   int height = options.height;
+  if (!options.headless) skipUnreachableWayland();
   if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) height = std::max(height, mode.h);

@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/components/Button.h"
 #include "engine/core/Object.h"
+#include "engine/core/Registry.h"
 #include "engine/core/World.h"
 #include "engine/render/sdl/SdlRenderer.h"
 
@@ -40,6 +41,14 @@ bool isEnter(SDL_Keycode k) {
   return k == SDLK_RETURN || k == SDLK_KP_ENTER;
 }
 
+bool isBack(SDL_Keycode k) {
+  return k == SDLK_ESCAPE || k == SDLK_BACKSPACE;
+}
+
+// The statics whose change is a change of the game's screen: the main flow's and the classic
+// front end's menu states.
+constexpr const char* kScreenStates[] = {"_gameControl.menuInt", "thegame.menuInt"};
+
 // Of a stick's full throw, what counts as at rest: worn sticks do not centre exactly.
 constexpr float kDeadZone = 0.25f;
 // A trigger counts as pulled past this, and as let go below the lower mark.
@@ -65,6 +74,11 @@ EventPump::~EventPump() {
 }
 
 void EventPump::pump() {
+  noticeOverlay();
+  lastKey_.clear();
+  const std::string now = screen();
+  if (now != screen_) effects_.closeAll();
+  screen_ = now;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -111,18 +125,30 @@ void EventPump::key(const SDL_KeyboardEvent& e) {
   const bool down = e.type == SDL_KEYDOWN;
   const SDL_Keycode k = e.keysym.sym;
   const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
+  const std::string name = lowerKeyName(k);
   if (down && (k == SDLK_F11 || (alt && isEnter(k)))) {
     toggleFullscreen();
-  } else if (down && k == SDLK_F1) {
-    effects_.devOverlay = !effects_.devOverlay;
-  } else if (down && effects_.dialogOpen()) {
-    if (isEnter(k)) effects_.key(true);
-    if (k == SDLK_ESCAPE) effects_.key(false);
-  } else if (down && (k == SDLK_ESCAPE || k == SDLK_BACKSPACE)) {
-    input_.pressBack();
-  } else {
-    shortcut(world_, lowerKeyName(k), down);
+    return;
   }
+  if (down && k == SDLK_F1) {
+    effects_.devOverlay = !effects_.devOverlay;
+    return;
+  }
+  if (down && effects_.overlayOpen()) {
+    overlayKeys_.insert(k);
+    if (isBack(k) || name == opener_)
+      effects_.dismiss();
+    else if (isEnter(k))
+      effects_.confirm();
+    return;
+  }
+  if (!down && overlayKeys_.erase(k)) return;  // its press went to an overlay
+  lastKey_ = name;                             // a button acts on the key's release as well
+  if (down && isBack(k))
+    input_.pressBack();
+  else if (!isBack(k))
+    shortcut(world_, name, down);
+  noticeOverlay();
 }
 
 void EventPump::mouseButton(const SDL_MouseButtonEvent& e) {
@@ -135,16 +161,19 @@ void EventPump::mouseButton(const SDL_MouseButtonEvent& e) {
   }
   if (e.button != SDL_BUTTON_LEFT) return;
   Vec2 p = toPixels(static_cast<float>(e.x), static_cast<float>(e.y));
-  if (down && effects_.dialogOpen()) {
+  if (down && effects_.overlayOpen()) {
     Vec2 size = renderer_.outputSize();
     effects_.click({p.x, size.y - p.y}, size);
+    overlayPointer_ = true;
     return;
   }
+  if (!down && std::exchange(overlayPointer_, false)) return;
   input_.setPointer(p, down);
   if (down)
     input_.touchDown(0, p);
   else
     input_.touchUp(0);
+  noticeOverlay();
 }
 
 void EventPump::mouseMotion(const SDL_MouseMotionEvent& e) {
@@ -160,7 +189,17 @@ void EventPump::finger(const SDL_TouchFingerEvent& e) {
   Vec2 size = renderer_.outputSize();
   Vec2 p{e.x * size.x, (1 - e.y) * size.y};
   if (e.type == SDL_FINGERDOWN) {
+    if (effects_.overlayOpen()) {
+      effects_.click({p.x, size.y - p.y}, size);
+      overlayFingers_.insert(e.fingerId);
+      return;
+    }
     fingerDown(e.fingerId, p);
+    noticeOverlay();
+    return;
+  }
+  if (overlayFingers_.count(e.fingerId)) {
+    if (e.type == SDL_FINGERUP) overlayFingers_.erase(e.fingerId);
     return;
   }
   auto it = fingers_.find(e.fingerId);
@@ -206,9 +245,15 @@ void EventPump::controllerRemoved(SDL_JoystickID id) {
   controllers_.erase(it);
 }
 
+// An overlay takes B as Escape and A as Enter, and nothing else.
 void EventPump::controllerButton(const SDL_ControllerButtonEvent& e) {
   const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
   const auto button = static_cast<SDL_GameControllerButton>(e.button);
+  if (effects_.overlayOpen()) {
+    if (down && button == SDL_CONTROLLER_BUTTON_B) effects_.dismiss();
+    if (down && button == SDL_CONTROLLER_BUTTON_A) effects_.confirm();
+    return;
+  }
   if (button == SDL_CONTROLLER_BUTTON_B) {
     if (down) input_.pressBack();
     return;
@@ -233,6 +278,20 @@ Vec2 EventPump::stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const 
   return s.length() < kDeadZone ? Vec2{} : s;
 }
 
+void EventPump::noticeOverlay() {
+  const bool open = effects_.overlayOpen();
+  if (open && !overlayWasOpen_) opener_ = lastKey_;
+  if (!open) opener_.clear();
+  overlayWasOpen_ = open;
+}
+
+std::string EventPump::screen() const {
+  std::string s = world_.sceneName();
+  for (const char* state : kScreenStates)
+    if (auto v = Registry::readStatic(state)) s += "/" + std::to_string(v->asInt());
+  return s;
+}
+
 void EventPump::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -251,7 +310,7 @@ void EventPump::tilt(float dt) {
   const Uint8* k = SDL_GetKeyboardState(nullptr);
   Vec2 want{static_cast<float>(k[SDL_SCANCODE_RIGHT] - k[SDL_SCANCODE_LEFT]),
             static_cast<float>(k[SDL_SCANCODE_UP] - k[SDL_SCANCODE_DOWN])};
-  want = want * 0.6f;
+  want = effects_.overlayOpen() ? Vec2{} : want * 0.6f;  // an overlay takes the keys
   // Eases toward the held direction and back to level, like a hand turning a phone.
   float ease = std::min(1.0f, dt * 6);
   keyTilt_ = keyTilt_ + (want - keyTilt_) * ease;

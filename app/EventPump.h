@@ -1,8 +1,12 @@
 // The window's events, turned into what the game reads. A key presses the buttons bound to it
 // (Escape and Backspace are the back key); the left mouse button is the pointer and touch 0,
 // fingers are touches 1 and up; the arrow keys or a right-button drag tilt the phone. F11 and
-// Alt+Enter switch fullscreen, F1 the developer overlay; an open dialog takes the clicks and
-// Enter / Escape before the game sees them.
+// Alt+Enter switch fullscreen, F1 the developer overlay.
+//
+// While one of the window's overlays (a dialog, the leaderboard panel) is up it takes every
+// click, touch and key: Escape, Backspace and the key that opened it close it, Enter picks a
+// dialog's first button, and a key, click or touch that went to it does not reach the game
+// when it is let go after the overlay has closed. A change of the game's screen closes it.
 //
 // A game controller: its left stick tilts the phone; its right stick or d-pad is the aiming
 // stick (the arrow keys too, when neither is pushed); B is the back key, and its other buttons
@@ -13,6 +17,8 @@
 #include <SDL.h>
 
 #include <map>
+#include <set>
+#include <string>
 
 #include "engine/base/Math.h"
 
@@ -52,6 +58,10 @@ class EventPump {
   Vec2 stick(SDL_GameControllerAxis x, SDL_GameControllerAxis y) const;
   Vec2 aimingStick(const Uint8* keys) const;
   void toggleFullscreen();
+  // An overlay that opened since the last look belongs to the key pressed just before.
+  void noticeOverlay();
+  // The game's screen: its scene and its menu states, so an overlay closes when it changes.
+  std::string screen() const;
   // A window position in points, as a drawing pixel from the bottom left.
   Vec2 toPixels(float x, float y) const;
 
@@ -69,6 +79,14 @@ class EventPump {
   // The controllers plugged in, by joystick id; the first one aims and tilts.
   std::map<SDL_JoystickID, SDL_GameController*> controllers_;
   bool rightTriggerDown_ = false;
+  // What went to an overlay, so that letting it go does not reach the game.
+  std::set<SDL_Keycode> overlayKeys_;
+  std::set<SDL_FingerID> overlayFingers_;
+  bool overlayPointer_ = false;
+  // The key pressed in the last pump, the key that opened the overlay up, and what was up.
+  std::string lastKey_, opener_;
+  bool overlayWasOpen_ = false;
+  std::string screen_;
 };
 
 }  // namespace gunsim

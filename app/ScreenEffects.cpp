@@ -67,16 +67,56 @@ Vec2 ScreenEffects::shakeOffset() const {
   return {a * std::sin(shakeTime_ * 73), a * std::cos(shakeTime_ * 61)};
 }
 
-std::vector<Rect> ScreenEffects::buttonRects(Vec2 screen) const {
-  std::vector<Rect> out;
-  if (dialogs_.empty()) return out;
-  const auto& d = dialogs_.front();
-  const float w = 160, h = 44, gap = 20;
-  const float total = d.buttons.size() * w + (d.buttons.size() - 1) * gap;
-  float x = (screen.x - total) / 2;
-  for (size_t i = 0; i < d.buttons.size(); ++i, x += w + gap)
-    out.push_back({x, screen.y / 2 + 20, w, h});
-  return out;
+// ---- Overlays ------------------------------------------------------------------------------
+
+namespace {
+
+// Sizes are made for a 720 pixel tall window and scaled to the one there is, kept small
+// enough that a box fits a narrow window too.
+float scaleFor(Vec2 screen) {
+  return std::clamp(std::min(screen.y / 720, screen.x / 1000), 0.5f, 4.0f);
+}
+
+Rect centred(Vec2 screen, float width, float height) {
+  return {(screen.x - width) / 2, (screen.y - height) / 2, width, height};
+}
+
+}  // namespace
+
+ScreenEffects::Layout ScreenEffects::layout(Vec2 screen) const {
+  Layout l;
+  float s = scaleFor(screen);
+  if (dialogOpen()) {
+    const Dialog& d = dialogs_.front();
+    const float pad = 24 * s, w = std::min(screen.x - 40, 620 * s), h = 180 * s;
+    l.scale = s;
+    l.box = centred(screen, w, h);
+    l.texts.push_back({l.box.x + pad, l.box.y + pad, w - 2 * pad, 34 * s});
+    const float n = static_cast<float>(d.buttons.size()), gap = 20 * s;
+    const float bw = std::min(160 * s, (w - 2 * pad - (n - 1) * gap) / n), bh = 44 * s;
+    float x = l.box.x + (w - (n * bw + (n - 1) * gap)) / 2;
+    for (size_t i = 0; i < d.buttons.size(); ++i, x += bw + gap) {
+      l.buttons.push_back({x, l.box.y + h - pad - bh, bw, bh});
+      l.texts.push_back({x + 12 * s, l.box.y + h - pad - bh + 10 * s, bw - 24 * s, 26 * s});
+    }
+    return l;
+  }
+  if (!panelOpen()) return l;
+  // Title, lines and a footer (in pixels of the 720-pixel layout); a short window draws them
+  // smaller to fit.
+  const float height = 20 + 40 + 26 * static_cast<float>(panelLines_.size()) + 30 + 20;
+  s *= std::min(1.0f, (screen.y - 40) / (height * s));
+  const float pad = 20 * s, line = 26 * s, w = std::min(screen.x - 40, 640 * s);
+  l.scale = s;
+  l.box = centred(screen, w, height * s);
+  const float x = l.box.x + pad, inner = w - 2 * pad;
+  l.close = {l.box.x + w - pad - 32 * s, l.box.y + pad * 0.6f, 32 * s, 32 * s};
+  l.texts.push_back({x, l.box.y + pad, inner - 40 * s, 36 * s});
+  for (size_t i = 0; i < panelLines_.size(); ++i)
+    l.texts.push_back({x, l.box.y + pad + 40 * s + line * i, inner, line});
+  l.texts.push_back({x, l.box.y + l.box.height - pad - 26 * s, inner, 26 * s});
+  l.texts.push_back({l.close.x + 9 * s, l.close.y + 3 * s, 18 * s, 26 * s});
+  return l;
 }
 
 void ScreenEffects::answer(int chosen) {
@@ -86,20 +126,41 @@ void ScreenEffects::answer(int chosen) {
 }
 
 bool ScreenEffects::click(Vec2 p, Vec2 screen) {
-  if (dialogs_.empty()) return false;
-  auto rects = buttonRects(screen);
-  for (size_t i = 0; i < rects.size(); ++i)
-    if (rects[i].contains(p)) {
-      answer(static_cast<int>(i));
-      break;
-    }
+  if (!overlayOpen()) return false;
+  const Layout l = layout(screen);
+  if (dialogOpen()) {
+    for (size_t i = 0; i < l.buttons.size(); ++i)
+      if (l.buttons[i].contains(p)) {
+        answer(static_cast<int>(i));
+        return true;
+      }
+    if (!l.box.contains(p)) dismiss();
+    return true;
+  }
+  if (l.close.contains(p) || !l.box.contains(p)) dismiss();
   return true;
 }
 
-bool ScreenEffects::key(bool enter) {
-  if (dialogs_.empty()) return false;
-  answer(enter ? 0 : static_cast<int>(dialogs_.front().buttons.size()) - 1);
+bool ScreenEffects::confirm() {
+  if (!dialogOpen()) return false;
+  answer(0);
   return true;
+}
+
+bool ScreenEffects::dismiss() {
+  if (dialogOpen()) {
+    answer(static_cast<int>(dialogs_.front().buttons.size()) - 1);
+    return true;
+  }
+  if (!panelOpen()) return false;
+  panelTitle_.clear();
+  panelLines_.clear();
+  return true;
+}
+
+void ScreenEffects::closeAll() {
+  while (dismiss()) {
+  }
 }
 
 std::vector<OverlayCommand> ScreenEffects::commands(Vec2 screen) const {
@@ -119,28 +180,31 @@ std::vector<OverlayCommand> ScreenEffects::commands(Vec2 screen) const {
     out.push_back(cmd);
   };
   if (flashLeft_ > 0) fill({0, 0, screen.x, screen.y}, {1, 1, 1, flashLeft_ / flashLength_});
-  if (!panelTitle_.empty() || !panelLines_.empty()) {
-    const float h = 60 + kLine * panelLines_.size();
-    Rect box{screen.x * 0.25f, (screen.y - h) / 2, screen.x * 0.5f, h};
-    fill(box, {0, 0, 0, 0.8f});
-    text({box.x + 16, box.y + 12, box.width, 30}, panelTitle_, 24);
-    for (size_t i = 0; i < panelLines_.size(); ++i)
-      text({box.x + 16, box.y + 48 + kLine * i, box.width, kLine}, panelLines_[i], 18);
-  }
+  const float s = scaleFor(screen);
   if (noticeLeft_ > 0 && !notice_.empty()) {
-    Rect r{screen.x * 0.2f, screen.y - 70, screen.x * 0.6f, 44};
+    Rect r{screen.x * 0.2f, screen.y - 70 * s, screen.x * 0.6f, 44 * s};
     fill(r, {0, 0, 0, 0.7f});
-    text({r.x + 14, r.y + 10, r.width, 30}, notice_, 20);
+    text({r.x + 14 * s, r.y + 10 * s, r.width - 28 * s, 30 * s}, notice_, 20 * s);
   }
-  if (!dialogs_.empty()) {
-    const auto& d = dialogs_.front();
+  if (overlayOpen()) {
+    const Layout l = layout(screen);
     fill({0, 0, screen.x, screen.y}, {0, 0, 0, 0.5f});
-    fill({screen.x * 0.2f, screen.y / 2 - 90, screen.x * 0.6f, 180}, {0.15f, 0.15f, 0.18f, 1});
-    text({screen.x * 0.2f + 24, screen.y / 2 - 70, screen.x * 0.6f, 30}, d.text, 22);
-    auto rects = buttonRects(screen);
-    for (size_t i = 0; i < rects.size(); ++i) {
-      fill(rects[i], {0.3f, 0.3f, 0.36f, 1});
-      text({rects[i].x + 14, rects[i].y + 10, rects[i].width, 30}, d.buttons[i], 20);
+    fill(l.box, {0.15f, 0.15f, 0.18f, 1});
+    if (dialogOpen()) {
+      const Dialog& d = dialogs_.front();
+      text(l.texts[0], d.text, 22 * l.scale);
+      for (size_t i = 0; i < l.buttons.size(); ++i) {
+        fill(l.buttons[i], {0.3f, 0.3f, 0.36f, 1});
+        text(l.texts[i + 1], d.buttons[i], 20 * l.scale);
+      }
+    } else {
+      text(l.texts[0], panelTitle_, 26 * l.scale);
+      for (size_t i = 0; i < panelLines_.size(); ++i)
+        text(l.texts[i + 1], panelLines_[i], 19 * l.scale);
+      text(l.texts[panelLines_.size() + 1], "Esc or a click outside closes this", 15 * l.scale,
+           {0.6f, 0.65f, 0.7f, 1});
+      fill(l.close, {0.3f, 0.3f, 0.36f, 1});
+      text(l.texts.back(), "X", 20 * l.scale);
     }
   }
   if (devOverlay) {
@@ -148,11 +212,11 @@ std::vector<OverlayCommand> ScreenEffects::commands(Vec2 screen) const {
     fill({0, 0, screen.x, h}, {0, 0, 0, 0.65f});
     float y = 8;
     for (auto& [k, v] : status_) {
-      text({10, y, screen.x, kLine}, k + ": " + v, 16, Color::yellow());
+      text({10, y, screen.x - 20, kLine}, k + ": " + v, 16, Color::yellow());
       y += kLine;
     }
     for (auto& line : devLines_) {
-      text({10, y, screen.x, kLine}, line, 16);
+      text({10, y, screen.x - 20, kLine}, line, 16);
       y += kLine;
     }
   }

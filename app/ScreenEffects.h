@@ -1,6 +1,9 @@
 // The window's desktop effects, drawn as in-game overlay: a white flash, a shake of the scene,
-// modal dialogs answered by a click (or Enter / Escape), a notice at the bottom, the developer
-// overlay's status lines, a panel of lines. A headless run uses QuietEffects.
+// modal dialogs, a notice at the bottom, the developer overlay's status lines, and a panel of
+// lines (the leaderboard). Dialogs and the panel are overlays: while one is up it takes every
+// click and key (EventPump sees to that), and it closes by Escape, by its own button (a dialog's
+// last, the panel's X), by a click outside it and when the screen changes; their layout follows
+// the window's size so their text stays inside them. A headless run uses QuietEffects.
 #pragma once
 
 #include <deque>
@@ -33,11 +36,32 @@ class ScreenEffects final : public DesktopEffects {
   std::vector<OverlayCommand> commands(Vec2 screen) const;
   // Pixels to move the scene by now.
   Vec2 shakeOffset() const;
-  // A click at a top-left pixel position; true when a dialog took it (the game must not see it).
-  bool click(Vec2 topLeftPixel, Vec2 screen);
-  // Enter picks the first button, Escape the last; true when a dialog took the key.
-  bool key(bool enter);
+
+  // ---- Overlays: the dialogs, then the panel ----
   bool dialogOpen() const { return !dialogs_.empty(); }
+  bool panelOpen() const { return !panelTitle_.empty() || !panelLines_.empty(); }
+  bool overlayOpen() const { return dialogOpen() || panelOpen(); }
+  // A click at a top-left pixel position while an overlay is up: a dialog's button answers it,
+  // the panel's X closes it, and a click outside the dialog or the panel closes that too (a
+  // dialog answers its last button, the one that cancels). False when no overlay is up.
+  bool click(Vec2 topLeftPixel, Vec2 screen);
+  // Enter picks a dialog's first button. False when no dialog is up.
+  bool confirm();
+  // Escape, the key that opened it, a change of screen: the front overlay closes (a dialog with
+  // its last button). False when none is up.
+  bool dismiss();
+  // Every overlay closes, dialogs answering their last button.
+  void closeAll();
+
+  // ---- Where things are, pixels from the top-left, for a screen of that size ----
+  struct Layout {
+    Rect box;                   // the front overlay's frame
+    Rect close;                 // the panel's X (empty for a dialog)
+    std::vector<Rect> buttons;  // a dialog's buttons
+    std::vector<Rect> texts;    // every text's rectangle, inside the box
+    float scale = 1;            // of the sizes made for a 720 pixel tall window
+  };
+  Layout layout(Vec2 screen) const;
 
   // The developer overlay: on or off, and its recent lines (log lines, host calls).
   bool devOverlay = false;
@@ -49,7 +73,6 @@ class ScreenEffects final : public DesktopEffects {
     std::vector<std::string> buttons;
     std::function<void(int)> answer;
   };
-  std::vector<Rect> buttonRects(Vec2 screen) const;
   void answer(int chosen);
 
   float flashLeft_ = 0, flashLength_ = 0;

@@ -104,8 +104,10 @@ int App::run(const char* argv0) {
   return status;
 }
 
+// The game's log lines go to the trace and the developer overlay; the console shows its errors,
+// and everything in a development run.
 void App::showLog(const LogLine& l) {
-  if (l.level != LogLevel::Info || opt_.dev)
+  if (l.level == LogLevel::Error || opt_.dev)
     std::cerr << "[" << logLevelName(l.level) << "] " << l.text << "\n";
   effects_.addDevLine(std::string(logLevelName(l.level)) + ": " + l.text);
 }
@@ -167,7 +169,9 @@ void App::setUpServices() {
 
   std::error_code ec;
   fs::create_directories(opt_.dataDir, ec);
-  if (ec) Log::warning("data folder " + opt_.dataDir + " cannot be made: " + ec.message());
+  if (ec)
+    std::cerr << "gunsim: data folder " << opt_.dataDir << " cannot be made: " << ec.message()
+              << "\n";
   codec_ = std::make_unique<SdlImageCodec>();
   files_ = std::make_unique<DiskFiles>((fs::path(opt_.dataDir) / "files").string());
   store_ = std::make_unique<SqliteSettingsStore>(
@@ -217,7 +221,7 @@ void App::startScene() {
   } else if (assets_->findScene(0)) {
     world_->loadScene(0);
   } else {
-    Log::warning("the content has no scene of build index 0; showing the demo scene");
+    std::cerr << "gunsim: the content has no scene of build index 0; showing the demo scene\n";
     buildDemoScene(*world_);
   }
 }

@@ -8,9 +8,13 @@
 namespace gunsim {
 
 void AutoType::onCreate() {
-  TextLabel& label = object().require<TextLabel>("text label");
-  message = label.text();
-  label.setText("");
+  message = object().require<TextLabel>("text label").text();
+}
+
+// Typed out again each time the caption is shown: hiding it stops the typing, and a caption
+// hidden halfway would otherwise come back cut off.
+void AutoType::onEnable() {
+  object().require<TextLabel>("text label").setText("");
   startRoutine(&AutoType::TypeText);
 }
 

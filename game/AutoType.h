@@ -1,4 +1,5 @@
-// AutoType: a caption that types its text out letter by letter, with a click per letter.
+// AutoType: a caption that types its text out letter by letter, with a click per letter, each
+// time it is shown.
 //
 // Fields: letterPause (seconds between letters), sound (optional clip). Routine: TypeText.
 #pragma once
@@ -17,6 +18,7 @@ class AutoType : public Behaviour {
   std::shared_ptr<AudioClip> sound;
 
   void onCreate() override;
+  void onEnable() override;
   Routine TypeText();
 
  private:

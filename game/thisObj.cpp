@@ -1,5 +1,6 @@
 #include "game/thisObj.h"
 
+#include "engine/core/Collider.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -16,8 +17,10 @@ void thisObj::onCreate() {
   if (TextObj) TextObjA = TextObj->get<Animator>();
 }
 
+// The items stand at one spot: a hidden one must not take the touch meant for the one shown.
 void thisObj::showSprite(bool shown) {
   object().require<SpriteRenderer>("sprite").setShown(shown);
+  if (auto* collider = object().get<BoxCollider>()) collider->setEnabled(shown);
 }
 
 void thisObj::update() {

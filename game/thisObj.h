@@ -1,6 +1,6 @@
 // thisObj: one item of a gun menu. Shows itself and its caption when its number is selected,
 // animates in and out as the selection moves, and picks the gun when the pointer is released on
-// it.
+// it. A hidden item's collider is off, so only an item on show takes the pick.
 //
 // Fields: NumObj, TextObj. Reads "ClipAudio" (pick sound). States played on the item: "in",
 // "enter", "exit", "out", "down"; on the caption: "txtiddle", "txtanim".

@@ -6,19 +6,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "panel/readSetting.h"
 
 namespace gunsim {
-
-// A static of that name, else a field of the first live behaviour of that class.
-static std::optional<Value> readSetting(World& world, const std::string& setting) {
-  if (auto v = Registry::readStatic(setting)) return v;
-  size_t dot = setting.find('.');
-  if (dot == std::string::npos) return std::nullopt;
-  Component* owner = world.findComponent(setting.substr(0, dot));
-  const FieldBinding* field = owner ? owner->classInfo().field(setting.substr(dot + 1)) : nullptr;
-  if (!field || !field->read) return std::nullopt;
-  return field->read(*owner);
-}
 
 void settingTint::update() {
   std::optional<Value> v = readSetting(world(), setting);

@@ -168,8 +168,8 @@ Object& ScriptRunner::need(const ScriptCommand& c, const std::string& name) cons
 
 // The centre of the object's collider (or its origin) on screen, where a finger would go.
 Vec2 ScriptRunner::screenPointOf(const ScriptCommand& c, Object& o) const {
-  Camera* cam = world_.mainCamera();
-  if (!cam) fail(c, "no camera to point at " + o.name() + " through");
+  Camera* cam = world_.cameraFor(o);
+  if (!cam) fail(c, "no camera draws " + o.name());
   Vec3 centre = o.transform().position();
   if (auto* box = o.get<BoxCollider>()) centre = o.transform().transformPoint(box->center);
   Vec3 s = cam->worldToScreenPoint(centre);

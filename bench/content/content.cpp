@@ -1,5 +1,5 @@
-// Start-up costs of content: loading and checking the repository's content, rasterizing a
-// typical sprite, and reading it back from the disk cache.
+// Start-up costs of content: loading and checking the repository's content (with and without the
+// art cache), rasterizing a typical sprite, and reading it back from the disk cache.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -34,10 +34,18 @@ void BM_RasterizeGunPart(benchmark::State& state) {
 }
 BENCHMARK(BM_RasterizeGunPart)->Unit(benchmark::kMillisecond);
 
+// Every picture is rasterized at load: a first start (no cache) pays for all of them, a later
+// one finds them in the cache.
 void BM_LoadRepositoryContent(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(loadContent(GUNSIM_CONTENT_DIR));
+  bool cached = state.range(0) != 0;
+  auto cache = std::filesystem::temp_directory_path() / "gunsim-bench-art-cache";
+  ContentOptions options;
+  if (cached) options.cacheDir = cache.string();
+  if (cached) loadContent(GUNSIM_CONTENT_DIR, options);
+  for (auto _ : state) benchmark::DoNotOptimize(loadContent(GUNSIM_CONTENT_DIR, options));
+  std::filesystem::remove_all(cache);
 }
-BENCHMARK(BM_LoadRepositoryContent)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRepositoryContent)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A sprite's first use: rasterized, or read from a warm disk cache.
 void BM_FirstUseOfSprite(benchmark::State& state) {

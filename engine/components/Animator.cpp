@@ -74,7 +74,7 @@ bool Animator::stateFinished() const {
 
 void Animator::tick(const Time& time) {
   if (!activeAndEnabled() || !current_ || !current_->clip) return;
-  float dt = time.deltaTime;
+  float dt = unscaledTime ? time.unscaledDeltaTime : time.deltaTime;
   float length = current_->clip->length();
   time_ += dt * speed_;
   if (current_->clip->loop && length > 0) {

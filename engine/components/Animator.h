@@ -48,7 +48,7 @@ class Animator final : public Component {
   // Starts the state from its beginning. An unknown name logs a warning and changes nothing.
   void play(const std::string& state);
   const std::string& currentState() const { return current_ ? current_->name : empty_; }
-  // Seconds into the current state (scaled game time times speed).
+  // Seconds into the current state (game time, scaled unless unscaledTime, times speed).
   float stateTime() const { return time_; }
   bool stateFinished() const;
 
@@ -58,11 +58,13 @@ class Animator final : public Component {
 
   // The state played when the animator is first enabled (may be empty).
   std::string defaultState;
+  // Plays in unscaled time, so slow motion leaves it alone (the interface's own animations).
+  bool unscaledTime = false;
 
  protected:
   void attached() override;
   void detached() override;
-  // Advances by the frame's scaled game time and writes the tracks.
+  // Advances by the frame's game time and writes the tracks.
   void tick(const Time& time) override;
   void activeChanged(bool now) override;
 

@@ -1,6 +1,7 @@
 // The content fields of the engine's own components (animators, sounds, particles, sprites,
-// texts, images, materials, buttons). They register when the program starts, like behaviours,
-// so the components library is linked whole.
+// texts, images, materials, buttons, anchors). They register when the program starts, like
+// behaviours, so the components library is linked whole.
+#include "engine/components/Anchor.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
 #include "engine/components/Button.h"
@@ -78,7 +79,7 @@ void drawableFields(ClassBuilder<D>& c) {
 }
 
 void animatorFields(ClassBuilder<Animator>& c) {
-  c.field("defaultState", &Animator::defaultState);
+  c.field("defaultState", &Animator::defaultState).field("unscaledTime", &Animator::unscaledTime);
   c.custom("states", "map of states", parseStates);
   c.custom("speed", "float", [](Animator& a, const Value& v, FieldContext&) {
     a.setSpeed(static_cast<float>(v.asNumber()));
@@ -130,7 +131,9 @@ void textFields(ClassBuilder<TextLabel>& c) {
   drawableFields(c);
   c.custom("text", "text",
            [](TextLabel& t, const Value& v, FieldContext&) { t.setText(v.asString()); });
-  c.field("size", &TextLabel::size).field("bold", &TextLabel::bold);
+  c.field("size", &TextLabel::size)
+      .field("maxWidth", &TextLabel::maxWidth)
+      .field("bold", &TextLabel::bold);
   c.custom("align", "left, center or right", [](TextLabel& t, const Value& v, FieldContext&) {
     const std::string& a = v.asString();
     if (a == "left")
@@ -157,6 +160,10 @@ void materialFields(ClassBuilder<Material>& c) {
   c.field("size", &Material::size);
 }
 
+void anchorFields(ClassBuilder<Anchor>& c) {
+  c.field("anchor", &Anchor::anchor).field("offset", &Anchor::offset);
+}
+
 void buttonFields(ClassBuilder<Button>& c) {
   c.field("target", &Button::target)
       .field("press", &Button::press)
@@ -175,6 +182,7 @@ void buttonFields(ClassBuilder<Button>& c) {
   registerClass<Image>("Image", imageFields);
   registerClass<Material>("Material", materialFields);
   registerClass<Button>("Button", buttonFields);
+  registerClass<Anchor>("Anchor", anchorFields);
   return true;
 }();
 

@@ -50,6 +50,8 @@ class TextLabel final : public Drawable {
   // Records a text event when the text changes.
   void setText(const std::string& text);
   float size = 0.3f;  // world units of one line's height
+  // World units the text may take across; a longer text is drawn smaller to fit. 0: no limit.
+  float maxWidth = 0;
   TextAlign align = TextAlign::Center;
   bool bold = false;
 

@@ -26,6 +26,7 @@ struct ComponentSpec {
 struct ObjectSpec {
   std::string name;
   std::string tag = "Untagged";
+  std::string layer;  // empty: the parent's
   bool active = true;
   Vec3 position{};
   Vec3 rotation{};  // Euler degrees

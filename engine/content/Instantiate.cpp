@@ -79,6 +79,7 @@ std::unique_ptr<Object> SpecBuilder::build(World& world, const ObjectSpec& spec,
                                            std::vector<PendingFields>& pending) {
   auto o = std::make_unique<Object>(world, spec.name);
   o->setTag(spec.tag);
+  o->setLayer(spec.layer);
   o->setActive(spec.active);
   o->transform().setLocalPosition(spec.position);
   o->transform().setLocalEulerAngles(spec.rotation);

@@ -1,5 +1,7 @@
 #include "engine/core/Camera.h"
 
+#include <algorithm>
+
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
@@ -18,11 +20,24 @@ float Camera::aspect() const {
   return s.y > 0 ? s.x / s.y : 1;
 }
 
+bool Camera::sees(const Object& o) const {
+  if (layers.empty()) return true;
+  const std::string& layer = o.layer();
+  return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
+Vec2 Camera::viewHalfSize() const {
+  const float a = aspect();
+  const float h = std::max(orthographicSize, fitWidth / 2 / a);
+  return {h * a, h};
+}
+
 Mat4 Camera::computedProjection() const {
   float a = aspect();
-  if (orthographic)
-    return Mat4::orthographic(-orthographicSize * a, orthographicSize * a, -orthographicSize,
-                              orthographicSize, nearClip, farClip);
+  if (orthographic) {
+    const Vec2 half = viewHalfSize();
+    return Mat4::orthographic(-half.x, half.x, -half.y, half.y, nearClip, farClip);
+  }
   return Mat4::perspective(fieldOfView, a, nearClip, farClip);
 }
 
@@ -79,7 +94,9 @@ GUNSIM_REGISTER(Camera) {
       .field("farClip", &Camera::farClip)
       .field("depth", &Camera::depth)
       .field("background", &Camera::background)
-      .field("clearBackground", &Camera::clearBackground);
+      .field("clearBackground", &Camera::clearBackground)
+      .field("fitWidth", &Camera::fitWidth)
+      .field("layers", &Camera::layers);
 }
 
 }  // namespace gunsim

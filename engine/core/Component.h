@@ -44,7 +44,8 @@ class Component : public Tracked {
 
  protected:
   Component() = default;
-  // Engine components join their world's lists here (animators, cameras...), and leave.
+  // Engine components join their world's lists here (animators, cameras...), and leave when
+  // their object is deleted, however that comes about.
   virtual void attached() {}
   virtual void detached() {}
   // Called when activeAndEnabled changes.
@@ -60,6 +61,7 @@ class Component : public Tracked {
   const ClassInfo* class_ = nullptr;
   bool enabled_ = true;
   bool activeAndEnabled_ = false;
+  bool attached_ = false;  // in the world's lists: detached() is owed
 };
 
 class Behaviour : public Component, public RoutineOwner {

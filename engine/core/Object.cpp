@@ -46,8 +46,11 @@ Object::Object(World& world, std::string name)
     : world_(&world), name_(std::move(name)), transform_(*this) {}
 
 Object::~Object() {
-  // Children first, then components, so nothing outlives what it points at.
+  // Children first, then components, so nothing outlives what it points at. Every component
+  // leaves the world here, whichever way its object goes: destroyed in a frame, or part of a
+  // tree that failed to build and is simply dropped.
   children_.clear();
+  for (auto& c : components_) world_->componentRemoved(*c);
   components_.clear();
 }
 
@@ -73,6 +76,13 @@ Object* Object::findPath(std::string_view path) const {
     path.remove_prefix(slash + 1);
   }
   return const_cast<Object*>(o);
+}
+
+const std::string& Object::layer() const {
+  static const std::string kDefault = "Default";
+  for (const Object* o = this; o; o = o->parent_)
+    if (!o->layer_.empty()) return o->layer_;
+  return kDefault;
 }
 
 std::string Object::path() const {
@@ -176,6 +186,7 @@ Component& Object::addComponent(std::unique_ptr<Component> component, const Clas
   components_.push_back(std::move(component));
   world_->componentAdded(c);
   c.attached();
+  c.attached_ = true;
   if (activeInHierarchy_ && c.enabled_) {
     c.activeAndEnabled_ = true;
     c.activeChanged(true);

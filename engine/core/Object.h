@@ -66,6 +66,10 @@ class Object : public Tracked {
   const std::string& tag() const { return tag_; }
   void setTag(std::string tag) { tag_ = std::move(tag); }
   bool hasTag(std::string_view tag) const { return tag_ == tag; }
+  // The layer cameras draw and pick by. An object that sets none takes its parent's, so a
+  // whole panel is put on a layer at its root; a root that sets none is on "Default".
+  const std::string& layer() const;
+  void setLayer(std::string layer) { layer_ = std::move(layer); }
 
   // ---- Activation ----
   bool activeSelf() const { return activeSelf_; }
@@ -159,6 +163,7 @@ class Object : public Tracked {
   World* world_;
   std::string name_;
   std::string tag_ = "Untagged";
+  std::string layer_;  // empty: the parent's
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool pendingDestroy_ = false;

@@ -276,6 +276,31 @@ void World::componentAdded(Component& c) {
   if (auto* b = dynamic_cast<Behaviour*>(&c)) b->seq_ = nextSeq_++;
 }
 
+// Its object is being deleted: nothing of the world may point at it afterwards.
+void World::componentRemoved(Component& c) {
+  if (c.attached_) {
+    c.attached_ = false;
+    c.detached();
+  }
+  if (auto* b = dynamic_cast<Behaviour*>(&c); b && !b->destroyed_) {
+    b->destroyed_ = true;
+    forget(*b);
+  }
+}
+
+// Drops a behaviour from everything that calls it: routines, delayed calls, the start queue and
+// the update lists (emptied in place, so that a walk over them in progress keeps its place).
+void World::forget(Behaviour& b) {
+  scheduler_.stopAll(&b);
+  std::erase_if(delayed_, [&b](const DelayedCall& d) { return d.owner == &b; });
+  std::erase(startQueue_, &b);
+  for (auto* list : {&updaters_, &afterUpdaters_, &overlayers_})
+    if (auto it = std::find(list->begin(), list->end(), &b); it != list->end()) {
+      *it = nullptr;
+      listsDirty_ = true;
+    }
+}
+
 void World::behaviourActivated(Behaviour& b) {
   if (b.destroyed_) return;
   if (!b.created_) {
@@ -398,21 +423,45 @@ Camera* World::mainCamera() const {
   return first;
 }
 
-Object* World::pick(Vec2 screenPoint) const {
-  Camera* cam = mainCamera();
-  if (!cam) return nullptr;
-  Ray ray = cam->screenPointToRay(screenPoint);
-  Object* best = nullptr;
-  float bestDistance = 0;
-  for (Component* c : list<BoxCollider>()) {
-    if (!c->activeAndEnabled()) continue;
-    auto d = static_cast<BoxCollider*>(c)->raycast(ray);
-    if (d && (!best || *d < bestDistance)) {
-      best = &c->object();
-      bestDistance = *d;
-    }
+// Enabled cameras, the one drawn last (the highest depth) first.
+std::vector<Camera*> World::camerasFromTop() const {
+  std::vector<Camera*> cams;
+  for (Component* c : list<Camera>())
+    if (c->activeAndEnabled()) cams.push_back(static_cast<Camera*>(c));
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+  return cams;
+}
+
+// Asked every frame by each anchored object: one pass, no list made.
+Camera* World::cameraFor(const Object& object) const {
+  Camera* top = nullptr;
+  for (Component* c : list<Camera>()) {
+    auto* cam = static_cast<Camera*>(c);
+    if (cam->activeAndEnabled() && (!top || cam->depth > top->depth) && cam->sees(object))
+      top = cam;
   }
-  return best;
+  return top;
+}
+
+// What is drawn on top is hit first: the cameras are asked from the top down, each about the
+// colliders of its own layers, and the first that hits one decides.
+Object* World::pick(Vec2 screenPoint) const {
+  for (Camera* cam : camerasFromTop()) {
+    Ray ray = cam->screenPointToRay(screenPoint);
+    Object* best = nullptr;
+    float bestDistance = 0;
+    for (Component* c : list<BoxCollider>()) {
+      if (!c->activeAndEnabled() || !cam->sees(c->object())) continue;
+      auto d = static_cast<BoxCollider*>(c)->raycast(ray);
+      if (d && (!best || *d < bestDistance)) {
+        best = &c->object();
+        bestDistance = *d;
+      }
+    }
+    if (best) return best;
+  }
+  return nullptr;
 }
 
 // ---- Destruction ------------------------------------------------------------------------------
@@ -460,20 +509,10 @@ void World::destroyNow(Object& object) {
       guarded([&] { b->onDisable(); });
     }
     if (b->created_) guarded([&] { b->onDestroy(); });
-    scheduler_.stopAll(b);
-    std::erase_if(delayed_, [b](const DelayedCall& d) { return d.owner == b; });
-    std::erase(startQueue_, b);
-    for (auto* list : {&updaters_, &afterUpdaters_, &overlayers_})
-      if (auto it = std::find(list->begin(), list->end(), b); it != list->end()) {
-        *it = nullptr;
-        listsDirty_ = true;
-      }
+    forget(*b);
   }
   if (!self) return;  // a hook destroyed it already
-  visitAll(object, [&](Object& o) {
-    for (size_t i = 0; i < o.componentCount(); ++i) o.component(i).detached();
-    return true;
-  });
+  // Deleting the tree takes its components out of the world's lists.
   std::unique_ptr<Object> owned =
       object.parent() ? object.parent()->release(object) : releaseRoot(object);
 }

@@ -150,7 +150,10 @@ class World {
   // ---- Cameras and picking ------------------------------------------------------------------
   // The enabled camera of the object tagged "MainCamera", else the first enabled camera.
   Camera* mainCamera() const;
-  // The object whose collider the ray from the main camera through screenPoint hits first.
+  // The topmost enabled camera whose layers hold the object; null when none draws it.
+  Camera* cameraFor(const Object& object) const;
+  // The object whose collider is hit first by a ray through screenPoint: from the topmost
+  // camera that hits any collider of its layers (a single camera: the main one).
   Object* pick(Vec2 screenPoint) const;
   Object* pressedObject() const { return pressed_.get(); }
 
@@ -230,8 +233,12 @@ class World {
   void behaviourActivated(Behaviour& b);
   void behaviourDeactivated(Behaviour& b);
   void componentAdded(Component& c);
+  void componentRemoved(Component& c);
+  void forget(Behaviour& b);
   void adoptRoot(std::unique_ptr<Object> root);
   std::unique_ptr<Object> releaseRoot(Object& root);
+
+  std::vector<Camera*> camerasFromTop() const;
 
   // Frame steps.
   void dispatchPointer();

@@ -2,6 +2,7 @@
 // Positions are in pixels with the origin at the bottom-left of the screen.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -29,6 +30,9 @@ class Input {
   const std::vector<Touch>& touches() const { return touches_; }
   int touchCount() const { return static_cast<int>(touches_.size()); }
   bool backKeyWentDown() const { return back_; }
+  // The back key for one reader only (an open panel closes on it): whoever takes it this frame
+  // gets true, and it has not gone down for the readers after.
+  bool takeBackKey() { return std::exchange(back_, false); }
   // Acceleration in g; a phone held flat reads (0, 0, -1).
   Vec3 acceleration() const { return acceleration_; }
   // A game controller's aiming stick (its right stick or d-pad): each axis -1..1, x to the right,

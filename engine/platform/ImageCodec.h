@@ -10,6 +10,16 @@
 
 namespace gunsim {
 
+// The largest picture made anywhere (downloads, content art), refused before any pixel exists
+// whatever the file's size: 64 MB of RGBA at most.
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
+
+inline bool pictureFits(long long width, long long height) {
+  return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+         width * height <= kMaxPicturePixels;
+}
+
 class ImageCodec {
  public:
   virtual ~ImageCodec() = default;

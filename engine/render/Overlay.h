@@ -20,7 +20,7 @@ struct OverlayCommand {
   std::shared_ptr<Texture> texture;  // null: a filled rectangle
   Color color = Color::white();
   ScaleMode scale = ScaleMode::StretchToFill;
-  std::string text;    // a text drawn in rect, when not empty
+  std::string text;    // a text drawn from rect's top-left, smaller if wider than rect
   float textSize = 0;  // pixels
 };
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <random>
 #include <sstream>
 
@@ -90,6 +91,39 @@ TEST_F(Program, BadContentStopsBeforeAnyWindowWithFileAndLine) {
   EXPECT_NE(r.err.find("broken.yaml:"), std::string::npos) << r.err;
 }
 
+// What used to abort (an exception out of main) or crash a release build (a tree dropped with its
+// components still listed, when its art failed) ends with status 2 and the file, before a frame.
+TEST_F(Program, HostileContentEndsWithStatusTwoAndTheFile) {
+  const std::string scene =
+      "scene: S\nbuildIndex: 0\nobjects:\n  - name: Pic\n    components:\n"
+      "      - SpriteRenderer: {sprite: art/a.png}\n";
+  // A PNG header of 4x4 followed by bytes that are no picture.
+  const std::string brokenPng =
+      std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x04\0\0\0\x04", 24) +
+      std::string(40, '\xff');
+  struct Case {
+    std::map<std::string, std::string> files;
+    const char* message;
+  } cases[] = {
+      {{{"sounds/s.yaml", "gain: 1e999\nparts: [{wave: sine}]\n"}},
+       "content/sounds/s.yaml:1: number 1e999 is out of range"},
+      {{{"sounds/s.yaml", "parts: [{wave: sine, beat: 0.1, notes: [C99999999999]}]\n"}},
+       "content/sounds/s.yaml:1: bad note C99999999999"},
+      {{{"scenes/S.yaml", scene}, {"art/a.png", brokenPng}},
+       "content/scenes/S.yaml:6: cannot read image art/a.png"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "content");
+    for (auto& [file, text] : c.files) {
+      fs::create_directories((dir / "content" / file).parent_path());
+      std::ofstream(dir / "content" / file, std::ios::binary) << text;
+    }
+    Outcome r = run(common() + " --headless --frames 3");
+    EXPECT_EQ(r.status, 2) << c.message << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
 TEST_F(Program, SceneStartsInTheNamedSceneAndAnUnknownOneStopsIt) {
   fs::create_directories(dir / "content" / "scenes");
   write("content/scenes/A.yaml", "scene: A\nbuildIndex: 0\n");
@@ -115,6 +149,50 @@ TEST_F(Program, WithoutADataFolderEveryFileGoesUnderTheXdgDataHome) {
   const fs::path data = dir / "xdg" / "gunsim";
   EXPECT_FALSE(fs::is_empty(data / "cache"));
   EXPECT_TRUE(fs::exists(data / "settings.db"));
+}
+
+// The console keeps to the program's own messages: a run to a first pistol prints none of the
+// game's warnings (no banner server, the first gun's advertisement), which its trace still has;
+// with --dev the console shows them too.
+TEST_F(Program, TheGamesWarningsReachTheConsoleOnlyInADevelopmentRun) {
+  auto script = write("first-gun.script",
+                      "frames 110\nmessage Splash nastaviContinueIzAS go\nwait 1\n"
+                      "tap @_startMenu.handgun\nwait 1\ntap HandgunMenu(Clone)\nwait 1.5\n");
+  const std::string args = "--headless --seed 3 --data-dir " + (dir / "data").string() +
+                           " --script " + script.string() + " --trace " + (dir / "trace").string();
+  Outcome plain = run(args);
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "") << "nothing but the program's own messages";
+  EXPECT_NE(slurp(dir / "trace").find(R"("level":"warning","text":"Reklama First start")"),
+            std::string::npos);
+  Outcome dev = run(args + " --dev");
+  ASSERT_EQ(dev.status, 0) << dev.err;
+  EXPECT_NE(dev.err.find("[warning] Reklama First start"), std::string::npos) << dev.err;
+}
+
+// make install's work: gunsim and all its content under a prefix, and the installed program
+// runs from any folder without being told where its content is.
+TEST_F(Program, TheInstalledProgramHasItsContentAndRunsFromAnyFolder) {
+  const fs::path prefix = dir / "prefix";
+  const std::string install = std::string("cmake --install ") + GUNSIM_BUILD_DIR + " --prefix " +
+                              prefix.string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0);
+  const fs::path content = prefix / "share" / "gunsim" / "content";
+  size_t files = 0;
+  for (const auto& e : fs::recursive_directory_iterator(GUNSIM_CONTENT_DIR)) {
+    if (!e.is_regular_file()) continue;
+    ++files;
+    EXPECT_TRUE(fs::exists(content / fs::relative(e.path(), GUNSIM_CONTENT_DIR))) << e.path();
+  }
+  EXPECT_GT(files, 100u);
+  const fs::path start = dir / "elsewhere";
+  fs::create_directories(start);
+  const std::string cmd = "cd " + start.string() + " && " + (prefix / "bin" / "gunsim").string() +
+                          " --headless --frames 1 --data-dir " + (dir / "data").string() +
+                          " >/dev/null 2>" + (dir / "err").string();
+  const int raw = std::system(cmd.c_str());
+  EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 0) << slurp(dir / "err");
+  EXPECT_TRUE(fs::is_empty(start));
 }
 
 TEST_F(Program, BadScriptLineStopsWithItsNumber) {

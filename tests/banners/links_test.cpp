@@ -91,7 +91,9 @@ TEST_F(BannersInTheGame, EveryMenuHasTheBannerAndTheGunScreenHasNone) {
   EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
 }
 
-// MORE APPS opens the publisher's page on every press; PRIVACY opens the privacy policy.
+// MORE APPS opens the publisher's page on every press; PRIVACY opens the privacy policy. The
+// more-apps link also moves the game to a gun menu, and the panel closes with that change of
+// screen: the second press comes after going back and opening the panel again.
 TEST_F(BannersInTheGame, TheMoreGamesPanelHoldsTheCarouselAndTheLinks) {
   sim.tap("moreGamesBtn");
   ASSERT_NE(sim.world().findObject("MoregamesPanel"), nullptr);
@@ -100,12 +102,18 @@ TEST_F(BannersInTheGame, TheMoreGamesPanelHoldsTheCarouselAndTheLinks) {
   EXPECT_EQ(carousel->banners[0]->parent()->name(), "MoregamesPanel");
   EXPECT_EQ(&carousel->UrlMat->object(), carousel->banners[0].get());
 
-  sim.tap("moreAppsBtn");
-  sim.tap("moreAppsBtn");
   sim.tap("privacyBtn");
+  sim.tap("moreAppsBtn");
+  sim.advance(1);
+  EXPECT_EQ(sim.world().findObject("MoregamesPanel"), nullptr);
+  sim.back();
+  sim.advance(1);
+  ASSERT_EQ(_gameControl::menuInt, 0);
+  sim.tap("moreGamesBtn");
+  sim.tap("moreAppsBtn");
   EXPECT_EQ(sim.urls().opened,
-            (std::vector<std::string>{_gameControl::wwwMore, _gameControl::wwwMore,
-                                      _gameControl::wwwPrivacy}));
+            (std::vector<std::string>{_gameControl::wwwPrivacy, _gameControl::wwwMore,
+                                      _gameControl::wwwMore}));
   EXPECT_EQ(sim.events(EventKind::Url).size(), 3u);
   EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
 }

@@ -29,6 +29,10 @@ class ContentDir {
   void write(const std::map<std::string, std::string>& files) const {
     for (auto& [rel, text] : files) write(rel, text);
   }
+  // A file next to the content folder, outside it.
+  void writeBeside(const std::string& name, const std::string& text) const {
+    std::ofstream(root_ / name, std::ios::binary) << text;
+  }
   std::string path() const { return path_.string(); }
   std::string cache() const { return (root_ / "cache").string(); }
 

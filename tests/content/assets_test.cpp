@@ -119,7 +119,7 @@ TEST(ContentArt, DensityScalesPixelsNotWorldSizeAndTheDiskCacheIsUsed) {
   EXPECT_EQ(alphaAt(*third->texture, 0, 0), 255);
 }
 
-TEST(ContentArt, SpritesRasterizeOnFirstUseAndAreShared) {
+TEST(ContentArt, SpritesOfOneFileShareOneTexture) {
   ContentDir dir;
   dir.write({{"art/half.svg", kHalfRedSvg},
              {"templates/t/A.yaml",
@@ -132,6 +132,71 @@ TEST(ContentArt, SpritesRasterizeOnFirstUseAndAreShared) {
   ASSERT_NE(a->texture, nullptr);
   EXPECT_EQ(a->texture, b->texture);
   EXPECT_EQ(alphaAt(*a->texture, 10, 10), 255);
+}
+
+// The size is read from the root element as the rasterizer reads it: comments, declarations and
+// instructions before it are skipped, not searched.
+TEST(ContentArt, SvgSizeComesFromTheRootElementOnly) {
+  struct Case {
+    const char* text;
+    double width, height;  // 0: refused
+    const char* why;
+  } cases[] = {
+      {"<svg width=\"100\" height=\"50\">", 100, 50, ""},
+      {"<svg width='12.5px' height = ' 4 '>", 12.5, 4, ""},
+      {"<svg viewBox=\"0 0 30,20\">", 30, 20, ""},
+      {"\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE svg [<!ENTITY a \"<svg>\">]>\n"
+       "<!-- <svg width=\"1\" height=\"1\"> -->\n<svg width=\"8\" height=\"9\">",
+       8, 9, ""},
+      {"<!-- <svg width=\"10\" height=\"10\"> --><svg>", 0, 0, "no <svg> with a width and height"},
+      {"<svgx width=\"10\" height=\"10\">", 0, 0, "no <svg> root element"},
+      {"<g/><svg width=\"10\" height=\"10\">", 0, 0, "no <svg> root element"},
+      {"<svg width=\"10%\" height=\"10\">", 0, 0, "must be numbers of pixels"},
+      {"<svg width=\"10\">", 0, 0, "must be numbers of pixels"},
+      {"<svg width=\"0\" height=\"10\">", 0, 0, "has no pixels"},
+      {"<svg viewBox=\"0 0 10\">", 0, 0, "no <svg> with a width and height"},
+  };
+  for (const Case& c : cases) {
+    double w = 0, h = 0;
+    std::string why;
+    bool ok = svgSize(c.text, w, h, why);
+    EXPECT_EQ(ok, c.width > 0) << c.text << ": " << why;
+    if (ok) {
+      EXPECT_DOUBLE_EQ(w, c.width) << c.text;
+      EXPECT_DOUBLE_EQ(h, c.height) << c.text;
+    } else {
+      EXPECT_NE(why.find(c.why), std::string::npos) << c.text << ": " << why;
+    }
+  }
+}
+
+// On a dense screen a large drawing would pass the picture limits: it is drawn as dense as they
+// allow and still covers the same part of the world.
+TEST(ContentArt, ADrawingTooDenseForTheLimitsIsDrawnAsDenseAsFits) {
+  ContentDir dir;
+  dir.write("art/big.svg",
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"500\">"
+            "<rect width=\"1000\" height=\"500\" fill=\"#00ff00\"/></svg>");
+  ContentOptions options;
+  options.pixelDensity = 8;  // 8000x4000 would be 32 million pixels
+  auto sprite = loadContent(dir.path(), options)->source()->sprite(Value::string("art/big.svg"));
+  const Texture& t = *sprite->texture;
+  EXPECT_LE(static_cast<long long>(t.width) * t.height, 4096LL * 4096);
+  EXPECT_GT(static_cast<long long>(t.width) * t.height, 4000LL * 4000);
+  EXPECT_NEAR(static_cast<double>(t.width) / t.height, 2.0, 0.01);
+  EXPECT_NEAR(sprite->worldSize().x, 10.0f, 0.01f);
+  EXPECT_NEAR(sprite->worldSize().y, 5.0f, 0.01f);
+  EXPECT_EQ(alphaAt(t, t.width - 8, t.height - 8), 255);
+}
+
+// Links are followed while they stay in the content folder (the refusals are in hostile_test).
+TEST(ContentArt, ArtLinkedWithinTheFolderLoads) {
+  ContentDir dir;
+  dir.write("art/real/half.svg", kHalfRedSvg);
+  std::filesystem::create_symlink("real/half.svg", dir.path() + "/art/half.svg");
+  auto sprite = loadContent(dir.path())->source()->sprite(Value::string("art/half.svg"));
+  EXPECT_EQ(sprite->texture->width, 100);
+  EXPECT_EQ(alphaAt(*sprite->texture, 10, 10), 255);
 }
 
 }  // namespace

@@ -358,10 +358,22 @@ TEST(Content, ScalarsKeepTheirKindAndLine) {
     const char* text;
   };
   const Case cases[] = {
-      {"true", Value::Kind::Bool, "true"},         {"\"true\"", Value::Kind::String, "true"},
-      {"3.5", Value::Kind::Number, "3.5"},         {"-2e2", Value::Kind::Number, "-200"},
-      {"'3'", Value::Kind::String, "3"},           {"inf", Value::Kind::String, "inf"},
-      {"Slide/1", Value::Kind::String, "Slide/1"}, {"0x10", Value::Kind::String, "0x10"},
+      {"true", Value::Kind::Bool, "true"},
+      {"\"true\"", Value::Kind::String, "true"},
+      {"3.5", Value::Kind::Number, "3.5"},
+      {"-2e2", Value::Kind::Number, "-200"},
+      {"'3'", Value::Kind::String, "3"},
+      {"inf", Value::Kind::String, "inf"},
+      {"Slide/1", Value::Kind::String, "Slide/1"},
+      {"0x10", Value::Kind::String, "0x10"},
+      {"+4", Value::Kind::Number, "4"},
+      {"5.", Value::Kind::Number, "5"},
+      {".25", Value::Kind::Number, "0.25"},
+      {"1e15", Value::Kind::Number, "1e+15"},
+      {"1e", Value::Kind::String, "1e"},
+      {".", Value::Kind::String, "."},
+      {"--1", Value::Kind::String, "--1"},
+      {"1.2.3", Value::Kind::String, "1.2.3"},
   };
   for (const Case& c : cases) {
     ContentDir dir;

@@ -69,6 +69,16 @@ TEST(Input, TheBackKeyIsAnEdge) {
   EXPECT_FALSE(sim.world().input().backKeyWentDown());
 }
 
+// An open panel takes the back key, so what reads it after does not go back a screen as well.
+TEST(Input, TheBackKeyTakenByOneReaderIsGoneForTheOthers) {
+  Input in;
+  EXPECT_FALSE(in.takeBackKey());
+  in.pressBack();
+  EXPECT_TRUE(in.takeBackKey());
+  EXPECT_FALSE(in.backKeyWentDown());
+  EXPECT_FALSE(in.takeBackKey());
+}
+
 TEST(Random, TheSameSeedGivesTheSameSequenceAndBoundsHold) {
   Random::seed(42);
   std::vector<int> a;

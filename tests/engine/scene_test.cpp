@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/components/Animator.h"
+#include "engine/core/Camera.h"
+#include "engine/core/Collider.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "tests/support/Sim.h"
@@ -94,6 +96,51 @@ TEST(Templates, BadFieldsAndUnknownTemplatesFailTheOperation) {
     FAIL();
   } catch (const GameError& e) {
     EXPECT_STREQ(e.what(), "templates/bad.yaml:12: expected a number, found a text");
+  }
+}
+
+// Components join the world's lists when they are added, while the tree is still being built; a
+// tree thrown away half-built must take them out again, or the next frame's picking, drawing and
+// ticking reach freed memory.
+TEST(Templates, ATreeThatIsNeverAttachedLeavesNothingInTheWorld) {
+  ObjectSpec broken = ObjectSpec::named("Broken");
+  broken.with(component("BoxCollider")).with(component("Camera")).with(component("Animator"));
+  broken.child(ObjectSpec::named("Part")
+                   .with(component("BoxCollider"))
+                   .with(component("Gun", {{"slide", Value::string("Nowhere", 7)}})));
+  ObjectSpec whole = ObjectSpec::named("Whole");
+  whole.with(component("BoxCollider")).with(component("Camera")).with(component("Gun"));
+
+  struct Way {
+    const char* name;
+    void (*build)(Sim&);
+  } ways[] = {
+      {"an instance whose field fails",
+       [](Sim& sim) { EXPECT_THROW(sim.world().instantiate("broken"), GameError); }},
+      {"a scene whose field fails",
+       [](Sim& sim) {
+         sim.world().loadScene("Broken");
+         sim.frame();
+         EXPECT_EQ(sim.world().rootCount(), 0u);
+       }},
+      {"a built tree dropped unattached",
+       [](Sim& sim) { sim.assets().buildTemplate(sim.world(), "whole").reset(); }},
+  };
+  for (const Way& way : ways) {
+    Sim sim;
+    sim.assets().addTemplate("broken", broken, "templates/broken.yaml");
+    sim.assets().addTemplate("whole", whole, "templates/whole.yaml");
+    sim.assets().addScene({.name = "Broken",
+                           .buildIndex = 0,
+                           .roots = {broken},
+                           .file = "scenes/Broken.yaml",
+                           .folders = {}});
+    way.build(sim);
+    EXPECT_TRUE(sim.world().list<BoxCollider>().empty()) << way.name;
+    EXPECT_TRUE(sim.world().list<Camera>().empty()) << way.name;
+    EXPECT_EQ(sim.world().mainCamera(), nullptr) << way.name;
+    sim.world().input().setPointer({640, 360}, true);
+    sim.frames(2);
   }
 }
 

@@ -27,17 +27,19 @@ struct ScriptRun {
   std::vector<std::string> trace;
 };
 
-// Runs the program on the script; a run may name its content and its data folder (kept, so
-// that a second run finds what the first left), and more of the program's flags.
+// Runs the program on the script (a file of this folder, or an absolute path); a run may name
+// its content and its data folder (kept, so that a second run finds what the first left), and
+// more of the program's flags.
 ScriptRun runScript(const std::string& script, const std::string& content = GUNSIM_CONTENT_DIR,
                     const fs::path& data = {}, const std::string& flags = "") {
   fs::path dir =
       fs::temp_directory_path() / ("gunsim-flow-" + std::to_string(std::random_device{}()));
   fs::create_directories(dir);
-  std::string cmd = std::string(GUNSIM_PROGRAM) + " --headless --seed 3 --content " + content +
-                    " --data-dir " + (data.empty() ? dir / "data" : data).string() + " " + flags +
-                    " --script " + GUNSIM_FLOWS_DIR + "/" + script + " --trace " +
-                    (dir / "trace.jsonl").string() + " >/dev/null 2>" + (dir / "err").string();
+  std::string cmd =
+      std::string(GUNSIM_PROGRAM) + " --headless --seed 3 --content " + content + " --data-dir " +
+      (data.empty() ? dir / "data" : data).string() + " " + flags + " --script " +
+      (script.front() == '/' ? script : GUNSIM_FLOWS_DIR + std::string("/") + script) +
+      " --trace " + (dir / "trace.jsonl").string() + " >/dev/null 2>" + (dir / "err").string();
   ScriptRun run;
   int raw = std::system(cmd.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -125,6 +127,64 @@ TEST(RevolverFlow, LoadThreeFireFourEject) {
   EXPECT_EQ(count(run, R"("obj":"Prazni")"), 3u) << "one case drops per fired chamber";
   EXPECT_EQ(values(run, R"("name":"_gplay.ukupnometkova")", "value"),
             (std::vector<std::string>{"3"}));
+}
+
+// A script written for one run.
+std::string scriptFile(const std::string& name, const std::string& text) {
+  const fs::path file =
+      fs::temp_directory_path() / (name + "-" + std::to_string(std::random_device{}()) + ".script");
+  std::ofstream(file) << text;
+  return file.string();
+}
+
+// Every handgun as a player first meets it: open it, put the magazine in, take the safety off,
+// rack, fire three, take the magazine out, go back; the simple pistol, which has none of those
+// controls, by touching its parts. No error line in any run's trace.
+TEST(HandgunFlow, EveryHandgunFromTheMenuToThreeShotsAndBack) {
+  const std::string toMenu =
+      "frames 110\nmessage Splash nastaviContinueIzAS go\nwait 1\n"
+      "tap @_startMenu.handgun\nwait 1\n";
+  const std::string learn = scriptFile("start-gun", toMenu + "state _gameControl.gunNum\n");
+  const auto start = values(runScript(learn), R"("name":"_gameControl.gunNum")", "value");
+  fs::remove(learn);
+  ASSERT_EQ(start.size(), 1u);
+  const std::string pistol =
+      "tap magInBtn\nwait 0.5\ntap safetyBtn\nwait 0.3\ntap rackBtn\nwait 0.6\n"
+      "tap fireBtn\nwait 0.4\ntap fireBtn\nwait 0.4\ntap fireBtn\nwait 0.6\n"
+      "tap magOutBtn\nwait 0.5\nstate Control.brojmetkova\n";
+  const std::string simple =
+      "tap kocnica\nwait 0.3\ntap repetir\nwait 0.3\ntap repetir\nwait 0.3\n"
+      "tap okidac\nwait 0.5\ntap okidac\nwait 0.5\ntap okidac\nwait 0.6\n"
+      "state Kontroler.brojmetkova\n";
+  for (int gun = 1; gun <= 6; ++gun) {
+    SCOPED_TRACE("handgun " + std::to_string(gun));
+    std::string text = toMenu;
+    for (int step = std::stoi(start[0]); step != gun; step = step % 6 + 1)
+      text += "invoke _gunMenu.gunPlus\nwait 0.4\n";
+    text += "tap HandgunMenu(Clone)\nwait 1.5\n" + (gun == 6 ? simple : pistol) +
+            "key back\nwait 1\nstate _gplay.ukupnometkova\nstate _gameControl.menuInt\n";
+    const std::string file = scriptFile("handgun-" + std::to_string(gun), text);
+    ScriptRun run = runScript(file);
+    fs::remove(file);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_EQ(count(run, "\"ev\":\"spawn\",\"name\":\"" + std::to_string(gun) + "(Clone)\""), 1u);
+    for (const std::string& line : run.trace)
+      EXPECT_EQ(line.find(R"("level":"error")"), std::string::npos) << line;
+    if (gun == 6) {
+      EXPECT_EQ(values(run, R"("name":"Kontroler.brojmetkova")", "value"),
+                (std::vector<std::string>{"1035"}))
+          << "a live cartridge thrown out by the slide, three shots";
+    } else {
+      EXPECT_EQ(values(run, R"("name":"Control.brojmetkova")", "value"),
+                (std::vector<std::string>{"1"}))
+          << "the magazine out leaves the chambered cartridge";
+      EXPECT_EQ(values(run, R"("name":"_gplay.ukupnometkova")", "value"),
+                (std::vector<std::string>{"3"}));
+    }
+    EXPECT_EQ(values(run, R"("name":"_gameControl.menuInt")", "value"),
+              (std::vector<std::string>{"1"}))
+        << "back in the handgun menu";
+  }
 }
 
 // The classic flow on its own: each screen change destroys the old screen and builds the new

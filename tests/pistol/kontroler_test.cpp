@@ -72,13 +72,13 @@ TEST(SimplePistol, TheLastCartridgeThenTheSlideGoesBack) {
   GunScreen gun(sim, "6");
   Kontroler::brojmetkova = 1;
   sim.frame();
-  EXPECT_TRUE(gun.shown("Body/metakCev"));
+  EXPECT_TRUE(gun.shown("Body/repetir/metakCev"));
   sim.tap("okidac");
   sim.tap("okidac");  // a quick second touch finds the same cartridge
   sim.advance(0.5f);
   EXPECT_EQ(Kontroler::brojmetkova, 0);
   EXPECT_EQ(spawnedCount(sim, "caura"), 1) << "one cartridge, one shot";
-  EXPECT_FALSE(gun.shown("Body/metakCev"));
+  EXPECT_FALSE(gun.shown("Body/repetir/metakCev"));
   sim.clearRecords();
   sim.tap("okidac");
   sim.advance(0.5f);

@@ -1,5 +1,6 @@
 // [render] The SDL renderer on its headless software target: where sprites land, mirrored and
-// tilted views, tints, draw order, image fill, and the PNG it saves.
+// tilted views, tints, draw order, cameras and their layers, texts kept to their width, image
+// fill, and the PNG it saves.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -185,6 +186,79 @@ TEST_F(Headless, DrawOrderIsLayerThenOrderThenDepth) {
     draw();
     EXPECT_EQ(at(0, 0).r == 255, c.redOnTop);
   }
+}
+
+// A mirrored camera for the gun and a plain one above it for the panel: each draws only the
+// objects of its layers, so the panel reads the right way round.
+TEST_F(Headless, EachCameraDrawsOnlyItsLayers) {
+  camera->layers = {"Default"};
+  camera->setProjectionMatrix(camera->computedProjection() * Mat4::scale({-1, 1, 1}));
+  Object& uiCam = world.createObject("ui");
+  uiCam.transform().setPosition({0, 0, -10});
+  auto& ui = uiCam.add<Camera>();
+  ui.depth = 1;
+  ui.clearBackground = false;
+  ui.layers = {"UI"};
+  sprite("gun", {3, 1, 0}, solid(255, 0, 0));
+  sprite("label", {3, -1, 0}, solid(0, 0, 255)).object().setLayer("UI");
+  draw();
+  EXPECT_EQ(at(-3, 1).r, 255) << "the gun, mirrored";
+  EXPECT_EQ(at(3, 1).r, 0);
+  EXPECT_EQ(at(3, -1).b, 255) << "the panel, not";
+  EXPECT_EQ(at(-3, -1).b, 0);
+  ui.layers = {"Nothing"};
+  draw();
+  EXPECT_EQ(at(3, -1).b, 0) << "a layer no camera draws is not drawn";
+}
+
+// Columns that hold something brighter than the background on one picture row.
+int litColumns(const std::vector<uint8_t>& px, int w, int row) {
+  int n = 0;
+  for (int x = 0; x < w; ++x) n += px[(static_cast<size_t>(row) * w + x) * 4 + 1] > 96;
+  return n;
+}
+
+TEST_F(Headless, TextsKeepToTheirWidth) {
+  const std::string line = "A LINE FAR TOO LONG FOR ITS BOX";
+  Object& o = world.createObject("caption");
+  auto& label = o.add<TextLabel>();
+  label.setText(line);
+  label.size = 1;
+  label.color = {0, 1, 0, 1};
+  draw();
+  int free = 0;
+  for (int y = 0; y < kH; ++y) free = std::max(free, litColumns(pixels, w, y));
+  ASSERT_GT(free, 4 * kPx) << "unbounded, the line is wider than 4 units";
+  label.maxWidth = 4;
+  draw();
+  int lit = 0;
+  for (int y = 0; y < kH; ++y) {
+    lit += litColumns(pixels, w, y);
+    for (int x = 0; x < kW; ++x) {
+      if (std::abs(x - kW / 2) > 2 * kPx + 1) {
+        ASSERT_LE(atPixel(x, y).g, 96) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(lit, 20) << "the line is still drawn, smaller";
+
+  // The overlay: a text wider than its rectangle is drawn inside it.
+  label.setText("");
+  renderer->setExtraOverlay({OverlayCommand{
+      {100, 50, 60, 30}, nullptr, {0, 1, 0, 1}, ScaleMode::StretchToFill, line, 24}});
+  draw();
+  lit = 0;
+  for (int y = 0; y < kH; ++y) {
+    lit += litColumns(pixels, w, y);
+    for (int x = 0; x < kW; ++x) {
+      const bool inside = x >= 100 && x <= 160 && y >= 50 && y <= 80;
+      if (!inside) {
+        ASSERT_LE(atPixel(x, y).g, 96) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(lit, 10) << "and it is drawn";
+  renderer->setExtraOverlay({});
 }
 
 TEST_F(Headless, ImageFillCropsFromTheLeft) {

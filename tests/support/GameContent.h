@@ -11,10 +11,18 @@
 
 namespace gunsim {
 
+// The loader rasterizes every picture it meets; with the build's art cache only the first test
+// program to meet a picture pays for it.
+inline ContentOptions testContentOptions() {
+  ContentOptions options;
+  options.cacheDir = GUNSIM_ART_CACHE;
+  return options;
+}
+
 inline std::shared_ptr<Assets> gameContent() {
   static std::shared_ptr<Assets> assets = [] {
     const char* root = std::getenv("GUNSIM_SOURCE_DIR");
-    return loadContent(std::string(root ? root : ".") + "/content");
+    return loadContent(std::string(root ? root : ".") + "/content", testContentOptions());
   }();
   return assets;
 }

@@ -54,8 +54,8 @@ void Sim::advance(float seconds) {
 Vec2 Sim::screenPointOf(const std::string& name) {
   Object* o = world_->findObject(name);
   if (!o) throw GameError("no active object named " + name);
-  Camera* cam = world_->mainCamera();
-  if (!cam) throw GameError("no camera to press " + name + " through");
+  Camera* cam = world_->cameraFor(*o);
+  if (!cam) throw GameError("no camera draws " + name);
   Vec3 centre = o->transform().position();
   if (auto* c = o->get<BoxCollider>()) centre = o->transform().transformPoint(c->center);
   Vec3 s = cam->worldToScreenPoint(centre);

@@ -1,34 +1,35 @@
-// Art: SVG rasterized by SDL_image at the screen's pixel density, PNG decoded as is. A sprite's
-// size is read from the file at load (cheap); pixels are made on the first real request, which
-// is the first instantiate that uses it, and kept in an optional disk cache keyed by the file's
-// content and the pixel size, so a second start skips the rasterizer.
+// Art: SVG rasterized by SDL_image at the screen's pixel density, PNG decoded as is. Each file is
+// read, measured and rasterized when the loader first meets it, so a drawing that cannot be made
+// stops the load; the pixels then wait in a disk cache keyed by the file's content and the pixel
+// size (or, without a cache, in memory) for the first instantiate that uses them. Rasterizing
+// runs in a child process with a time limit: a drawing can keep SDL_image busy for ever (a dash
+// pattern far finer than a pixel) or crash it, and that must cost a message, not the program.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
-#include <sstream>
 
 #include "engine/base/Error.h"
 #include "engine/content/yaml/ArtSource.h"
+#include "engine/content/yaml/ContentFiles.h"
+#include "engine/content/yaml/Numbers.h"
 #include "engine/core/Registry.h"
+#include "engine/platform/ImageCodec.h"
 
 namespace gunsim {
 
 namespace {
-
-bool readFile(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
 
 uint64_t fnv1a(const std::string& bytes) {
   uint64_t h = 1469598103934665603ull;
@@ -44,65 +45,287 @@ bool endsWith(const std::string& s, const char* suffix) {
   return s.size() >= n && s.compare(s.size() - n, n, suffix) == 0;
 }
 
-// The drawing size of an SVG from its root element: width/height, else the viewBox.
-bool svgSize(const std::string& text, float& w, float& h) {
-  size_t at = text.find("<svg");
-  if (at == std::string::npos) return false;
-  size_t end = text.find('>', at);
-  if (end == std::string::npos) return false;
-  std::string head = text.substr(at, end - at);
-  std::smatch m;
-  static const std::regex width(R"(\swidth\s*=\s*["']\s*([0-9.]+)\s*(px)?\s*["'])");
-  static const std::regex height(R"(\sheight\s*=\s*["']\s*([0-9.]+)\s*(px)?\s*["'])");
-  static const std::regex viewBox(
-      R"(viewBox\s*=\s*["']\s*[-0-9.]+[\s,]+[-0-9.]+[\s,]+([0-9.]+)[\s,]+([0-9.]+)\s*["'])");
-  if (std::regex_search(head, m, width)) {
-    w = std::stof(m[1]);
-    if (!std::regex_search(head, m, height)) return false;
-    h = std::stof(m[1]);
-  } else if (std::regex_search(head, m, viewBox)) {
-    w = std::stof(m[1]);
-    h = std::stof(m[2]);
-  } else {
-    return false;
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The attributes of the element whose name ends at `at`, up to its '>'.
+std::vector<std::pair<std::string, std::string>> attributesAt(const std::string& t, size_t at) {
+  std::vector<std::pair<std::string, std::string>> out;
+  while (at < t.size()) {
+    while (at < t.size() && isSpace(t[at])) ++at;
+    if (at >= t.size() || t[at] == '>' || t[at] == '/') break;
+    size_t name = at;
+    while (at < t.size() && !isSpace(t[at]) && t[at] != '=' && t[at] != '>') ++at;
+    std::string key = t.substr(name, at - name);
+    while (at < t.size() && isSpace(t[at])) ++at;
+    if (at >= t.size() || t[at] != '=') continue;
+    ++at;
+    while (at < t.size() && isSpace(t[at])) ++at;
+    if (at >= t.size() || (t[at] != '"' && t[at] != '\'')) break;
+    char quote = t[at++];
+    size_t close = t.find(quote, at);
+    if (close == std::string::npos) break;
+    out.emplace_back(key, t.substr(at, close - at));
+    at = close + 1;
   }
-  return w > 0 && h > 0;
+  return out;
+}
+
+std::string trimmed(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && isSpace(s[b])) ++b;
+  while (e > b && isSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// A length in drawing pixels: a plain number, or one in px.
+bool lengthOf(const std::string& text, double& out) {
+  std::string s = trimmed(text);
+  if (endsWith(s, "px")) s = trimmed(s.substr(0, s.size() - 2));
+  return readNumber(s, out) == NumberText::Number;
+}
+
+bool viewBoxSize(const std::string& text, double& w, double& h) {
+  std::vector<double> n;
+  std::string s = text;
+  std::replace(s.begin(), s.end(), ',', ' ');
+  size_t at = 0;
+  while (n.size() < 5) {
+    while (at < s.size() && isSpace(s[at])) ++at;
+    if (at >= s.size()) break;
+    size_t end = at;
+    while (end < s.size() && !isSpace(s[end])) ++end;
+    double d = 0;
+    if (readNumber(std::string_view(s).substr(at, end - at), d) != NumberText::Number) return false;
+    n.push_back(d);
+    at = end;
+  }
+  if (n.size() != 4) return false;
+  w = n[2];
+  h = n[3];
+  return true;
 }
 
 bool pngSize(const std::string& b, int& w, int& h) {
   static const unsigned char sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (b.size() < 24 || std::memcmp(b.data(), sig, 8) != 0) return false;
+  if (b.size() < 33 || std::memcmp(b.data(), sig, 8) != 0 || b.compare(12, 4, "IHDR") != 0)
+    return false;
   auto be = [&](size_t i) {
     return (static_cast<uint32_t>(static_cast<unsigned char>(b[i])) << 24) |
            (static_cast<uint32_t>(static_cast<unsigned char>(b[i + 1])) << 16) |
            (static_cast<uint32_t>(static_cast<unsigned char>(b[i + 2])) << 8) |
            static_cast<uint32_t>(static_cast<unsigned char>(b[i + 3]));
   };
-  w = static_cast<int>(be(16));
-  h = static_cast<int>(be(20));
-  return w > 0 && h > 0;
+  uint32_t bw = be(16), bh = be(20);
+  if (!pictureFits(bw, bh)) {
+    w = h = -1;
+    return true;
+  }
+  w = static_cast<int>(bw);
+  h = static_cast<int>(bh);
+  return true;
+}
+
+std::string sizeText(double w, double h) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.0fx%.0f", w, h);
+  return buf;
+}
+
+std::string limitsText() {
+  return "at most " + std::to_string(kMaxPictureSide) + " pixels a side and " +
+         std::to_string(kMaxPicturePixels / 1000000) + " million pixels";
+}
+
+// ---- The rasterizer's child process --------------------------------------------------------
+
+struct Reply {
+  int32_t ok = 0;
+  int32_t width = 0, height = 0;
+  int32_t errorLength = 0;
+};
+
+bool writeAll(int fd, const void* data, size_t n) {
+  const char* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+[[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, int width,
+                                   int height, unsigned seconds) {
+  // Handlers the parent installed (a fuzzer's, a sanitizer's timer) must not run here.
+  ::signal(SIGALRM, SIG_DFL);
+  ::alarm(seconds);
+  Reply reply;
+  std::string error;
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* raw = !rw   ? nullptr
+                     : svg ? IMG_LoadSizedSVG_RW(rw, width, height)
+                           : IMG_LoadPNG_RW(rw);
+  if (rw) SDL_RWclose(rw);
+  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+  if (raw) SDL_FreeSurface(raw);
+  if (!s) error = IMG_GetError();
+  if (s && !pictureFits(s->w, s->h)) {
+    error = "came out " + sizeText(s->w, s->h);
+    SDL_FreeSurface(s);
+    s = nullptr;
+  }
+  if (s) {
+    reply.ok = 1;
+    reply.width = s->w;
+    reply.height = s->h;
+    bool sent = writeAll(fd, &reply, sizeof reply);
+    SDL_LockSurface(s);
+    for (int y = 0; sent && y < s->h; ++y)
+      sent =
+          writeAll(fd, static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
+                   static_cast<size_t>(s->w) * 4);
+  } else {
+    error = error.substr(0, 500);
+    reply.errorLength = static_cast<int32_t>(error.size());
+    writeAll(fd, &reply, sizeof reply);
+    writeAll(fd, error.data(), error.size());
+  }
+  ::_exit(0);
+}
+
+// Reads n bytes from fd before the deadline; false on time-out or an early end.
+bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_point deadline,
+                bool& late) {
+  char* p = static_cast<char*>(out);
+  while (n > 0) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) {
+      late = true;
+      return false;
+    }
+    pollfd pfd{fd, POLLIN, 0};
+    int ready = ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left, INT32_MAX)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0) return false;
+    if (ready == 0) continue;
+    ssize_t r = ::read(fd, p, n);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) return false;
+    p += r;
+    n -= static_cast<size_t>(r);
+  }
+  return true;
 }
 
 }  // namespace
 
+bool svgSize(const std::string& t, double& w, double& h, std::string& why) {
+  // The root element is the first one that is not a comment, a declaration or an instruction;
+  // the rasterizer skips those too.
+  size_t at = t.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+  for (;;) {
+    while (at < t.size() && isSpace(t[at])) ++at;
+    if (t.compare(at, 4, "<!--") == 0) {
+      size_t end = t.find("-->", at + 4);
+      at = end == std::string::npos ? t.size() : end + 3;
+    } else if (t.compare(at, 2, "<?") == 0) {
+      size_t end = t.find("?>", at + 2);
+      at = end == std::string::npos ? t.size() : end + 2;
+    } else if (t.compare(at, 2, "<!") == 0) {
+      // A declaration with an internal subset ends at "]>".
+      size_t subset = t.find('[', at), end = t.find('>', at), after = 1;
+      if (subset < end) end = t.find("]>", subset), after = 2;
+      at = end == std::string::npos ? t.size() : end + after;
+    } else {
+      break;
+    }
+  }
+  if (t.compare(at, 4, "<svg") != 0 || at + 4 >= t.size() ||
+      !(isSpace(t[at + 4]) || t[at + 4] == '>' || t[at + 4] == '/')) {
+    why = "no <svg> root element";
+    return false;
+  }
+  std::string width, height, viewBox;
+  for (auto& [key, value] : attributesAt(t, at + 4)) {
+    if (key == "width") width = value;
+    if (key == "height") height = value;
+    if (key == "viewBox") viewBox = value;
+  }
+  if (!width.empty() || !height.empty()) {
+    if (!lengthOf(width, w) || !lengthOf(height, h)) {
+      why = "width and height of <svg> must be numbers of pixels, not \"" + width + "\" and \"" +
+            height + "\"";
+      return false;
+    }
+  } else if (viewBox.empty() || !viewBoxSize(viewBox, w, h)) {
+    why = "no <svg> with a width and height (or a viewBox)";
+    return false;
+  }
+  if (!(w > 0 && h > 0)) {
+    why = "a drawing of " + sizeText(w, h) + " has no pixels";
+    return false;
+  }
+  return true;
+}
+
 std::shared_ptr<Texture> rasterizeImage(const std::string& bytes, bool svg, int width, int height,
-                                        const std::string& source) {
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* raw = svg ? IMG_LoadSizedSVG_RW(rw, width, height) : IMG_Load_RW(rw, 0);
-  SDL_RWclose(rw);
-  if (!raw) throw ContentError("cannot read image " + source + ": " + IMG_GetError());
-  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(raw);
-  if (!s) throw ContentError("cannot convert image " + source + ": " + SDL_GetError());
-  auto t = Texture::make(s->w, s->h, source);
-  SDL_LockSurface(s);
-  for (int y = 0; y < s->h; ++y)
-    std::memcpy(t->rgba.data() + static_cast<size_t>(y) * s->w * 4,
-                static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                static_cast<size_t>(s->w) * 4);
-  SDL_UnlockSurface(s);
-  SDL_FreeSurface(s);
-  return t;
+                                        const std::string& source, double seconds) {
+  if (bytes.size() > static_cast<size_t>(INT32_MAX) || !pictureFits(width, height))
+    throw ContentError("cannot rasterize " + source + ": too large");
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0)
+    throw ContentError("cannot rasterize " + source + ": " + std::strerror(errno));
+  unsigned alarmSeconds = static_cast<unsigned>(std::ceil(seconds)) + 1;
+  pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    throw ContentError("cannot rasterize " + source + ": " + std::strerror(errno));
+  }
+  if (child == 0) {
+    ::close(fds[0]);
+    rasterizeInChild(fds[1], bytes, svg, width, height, alarmSeconds);
+  }
+  ::close(fds[1]);
+  auto deadline = std::chrono::steady_clock::now() +
+                  std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+  bool late = false;
+  Reply reply;
+  std::shared_ptr<Texture> texture;
+  std::string error;
+  if (readBefore(fds[0], &reply, sizeof reply, deadline, late)) {
+    if (reply.ok && pictureFits(reply.width, reply.height)) {
+      texture = Texture::make(reply.width, reply.height, source);
+      if (!readBefore(fds[0], texture->rgba.data(), texture->rgba.size(), deadline, late))
+        texture.reset();
+    } else if (!reply.ok && reply.errorLength >= 0 && reply.errorLength <= 500) {
+      error.resize(static_cast<size_t>(reply.errorLength));
+      if (!readBefore(fds[0], error.data(), error.size(), deadline, late)) error.clear();
+      if (error.empty()) error = "the rasterizer gave no reason";
+    }
+  }
+  ::close(fds[0]);
+  if (late) ::kill(child, SIGKILL);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (late) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", seconds);
+    throw ContentError("cannot rasterize " + source + ": it took longer than " + buf + " s");
+  }
+  if (texture) return texture;
+  if (error.empty())
+    error = WIFSIGNALED(status)
+                ? std::string("the rasterizer died of signal ") + std::to_string(WTERMSIG(status))
+                : "the rasterizer stopped early";
+  throw ContentError("cannot read image " + source + ": " + error);
 }
 
 SpriteRequest ContentSource::parse(const Value& v) const {
@@ -136,50 +359,108 @@ SpriteRequest ContentSource::parse(const Value& v) const {
 ContentSource::Art& ContentSource::art(const SpriteRequest& r) {
   auto it = art_.find(r.file);
   if (it != art_.end()) return it->second;
-  std::string bytes;
-  if (!readFile(dir_ + "/" + r.file, bytes)) throw ContentError("no art file " + r.file, r.line);
-  Art a;
-  if (endsWith(r.file, ".svg")) {
-    float w = 0, h = 0;
-    if (!svgSize(bytes, w, h))
-      throw ContentError("unreadable SVG " + r.file + ": no <svg> with a width and height", r.line);
-    a.width = std::max(1, static_cast<int>(std::lround(w * density_)));
-    a.height = std::max(1, static_cast<int>(std::lround(h * density_)));
-  } else if (!pngSize(bytes, a.width, a.height)) {
-    throw ContentError("unreadable PNG " + r.file, r.line);
+  try {
+    std::filesystem::path path = fileInside(dir_, r.file);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) throw ContentError("no art file " + r.file);
+    std::string bytes = readRegularFile(path, kMaxArtBytes, r.file);
+    Art a;
+    measure(r.file, bytes, a);
+    prepare(r.file, bytes, a);
+    return art_.emplace(r.file, std::move(a)).first->second;
+  } catch (const ContentError& e) {
+    throw ContentError(e.what(), r.line);
   }
-  return art_.emplace(r.file, a).first->second;
 }
 
-void ContentSource::rasterize(const std::string& file, Art& a) {
-  std::string bytes;
-  if (!readFile(dir_ + "/" + file, bytes)) throw ContentError("no art file " + file);
-  bool svg = endsWith(file, ".svg");
-  std::string cached;
+void ContentSource::measure(const std::string& file, const std::string& bytes, Art& a) const {
+  if (endsWith(file, ".svg")) {
+    double w = 0, h = 0;
+    std::string why;
+    if (!svgSize(bytes, w, h, why)) throw ContentError("unreadable SVG " + file + ": " + why);
+    if (w > kMaxPictureSide || h > kMaxPictureSide || w * h > kMaxPicturePixels)
+      throw ContentError("SVG " + file + " of " + sizeText(w, h) + " is too large (" +
+                         limitsText() + ")");
+    // A drawing that fits at its own size but not at the screen's density is made as dense as
+    // fits; it covers the same world size.
+    double scale = density_ > 0 ? density_ : 1;
+    scale = std::min({scale, kMaxPictureSide / w, kMaxPictureSide / h,
+                      std::sqrt(static_cast<double>(kMaxPicturePixels) / (w * h))});
+    a.density = static_cast<float>(scale);
+    a.width = std::max(1, static_cast<int>(std::floor(w * scale + 0.5)));
+    a.height = std::max(1, static_cast<int>(std::floor(h * scale + 0.5)));
+    // Rounding may step just over the pixel count.
+    if (!pictureFits(a.width, a.height)) a.height = static_cast<int>(kMaxPicturePixels / a.width);
+  } else {
+    if (!pngSize(bytes, a.width, a.height)) throw ContentError("unreadable PNG " + file);
+    if (a.width < 0) throw ContentError("PNG " + file + " is too large (" + limitsText() + ")");
+  }
+}
+
+// Makes the pixels once, so that bad art is found at load; keeps them in the cache (or in
+// memory when there is none) for the first use.
+void ContentSource::prepare(const std::string& file, const std::string& bytes, Art& a) {
+  namespace fs = std::filesystem;
   if (!cacheDir_.empty()) {
     char key[64];
     std::snprintf(key, sizeof key, "%016llx-%dx%d.rgba",
                   static_cast<unsigned long long>(fnv1a(bytes)), a.width, a.height);
-    cached = cacheDir_ + "/" + key;
-    std::string pixels;
-    if (readFile(cached, pixels) && pixels.size() == static_cast<size_t>(a.width) * a.height * 4) {
-      a.texture = Texture::make(a.width, a.height, file);
-      std::memcpy(a.texture->rgba.data(), pixels.data(), pixels.size());
-      return;
-    }
-  }
-  a.texture = rasterizeImage(bytes, svg, a.width, a.height, file);
-  if (!cached.empty()) {
+    a.cacheFile = cacheDir_ + "/" + key;
     std::error_code ec;
-    std::filesystem::create_directories(cacheDir_, ec);
-    std::string tmp = cached + ".tmp";
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(a.texture->rgba.data()),
-              static_cast<std::streamsize>(a.texture->rgba.size()));
-    out.close();
-    // A failed cache write costs only speed on the next start.
-    if (out) std::filesystem::rename(tmp, cached, ec);
+    // Its pixels are there from an earlier start: it rasterized then.
+    if (fs::is_regular_file(a.cacheFile, ec) &&
+        fs::file_size(a.cacheFile, ec) == static_cast<uintmax_t>(a.width) * a.height * 4)
+      return;
   }
+  std::shared_ptr<Texture> made =
+      rasterizeImage(bytes, endsWith(file, ".svg"), a.width, a.height, file, rasterizeSeconds_);
+  // The texture is the measured size whatever the rasterizer rounded to.
+  auto t = Texture::make(a.width, a.height, file);
+  int w = std::min(a.width, made->width), h = std::min(a.height, made->height);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(t->rgba.data() + static_cast<size_t>(y) * a.width * 4,
+                made->rgba.data() + static_cast<size_t>(y) * made->width * 4,
+                static_cast<size_t>(w) * 4);
+  made.reset();
+  if (!a.cacheFile.empty()) {
+    std::error_code ec;
+    fs::create_directories(cacheDir_, ec);
+    // Its own name, so that two programs making the same picture do not write one file.
+    std::string tmp = a.cacheFile + "." + std::to_string(::getpid()) + ".tmp";
+    std::ofstream out(tmp, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(t->rgba.data()),
+              static_cast<std::streamsize>(t->rgba.size()));
+    out.close();
+    // Without the cache file the pixels stay in memory: a failed write costs memory, not art.
+    if (out) {
+      fs::rename(tmp, a.cacheFile, ec);
+      if (!ec) return;
+    }
+    fs::remove(tmp, ec);
+  }
+  a.texture = std::move(t);
+}
+
+std::shared_ptr<Texture> ContentSource::pixels(const std::string& file, Art& a) {
+  if (a.texture) return a.texture;
+  size_t expected = static_cast<size_t>(a.width) * a.height * 4;
+  try {
+    std::string bytes = readRegularFile(a.cacheFile, expected, a.cacheFile);
+    if (bytes.size() == expected) {
+      a.texture = Texture::make(a.width, a.height, file);
+      std::memcpy(a.texture->rgba.data(), bytes.data(), bytes.size());
+      return a.texture;
+    }
+  } catch (const ContentError&) {
+    // The cache went away since the load: make the pixels again.
+  }
+  std::string bytes = readRegularFile(fileInside(dir_, file), kMaxArtBytes, file);
+  auto made =
+      rasterizeImage(bytes, endsWith(file, ".svg"), a.width, a.height, file, rasterizeSeconds_);
+  if (made->width != a.width || made->height != a.height)
+    throw ContentError("art " + file + " changed since the load");
+  a.texture = made;
+  return a.texture;
 }
 
 std::shared_ptr<Sprite> ContentSource::checkSprite(const Value& v) {
@@ -194,17 +475,16 @@ std::shared_ptr<Sprite> ContentSource::checkSprite(const Value& v) {
 std::shared_ptr<Sprite> ContentSource::sprite(const Value& v) {
   SpriteRequest r = parse(v);
   Art& a = art(r);
-  if (!a.texture) {
-    try {
-      rasterize(r.file, a);
-      a.texture->pixelsOnlyForUpload = true;
-    } catch (const ContentError& e) {
-      throw ContentError(e.what(), r.line);
-    }
+  std::shared_ptr<Texture> texture;
+  try {
+    texture = pixels(r.file, a);
+    texture->pixelsOnlyForUpload = true;
+  } catch (const ContentError& e) {
+    throw ContentError(e.what(), r.line);
   }
   // SVGs are drawn denser on denser screens; their size in the world stays the same.
-  float density = endsWith(r.file, ".svg") ? density_ : 1.0f;
-  auto s = Sprite::of(a.texture, r.pixelsPerUnit * density, r.pivot);
+  float density = endsWith(r.file, ".svg") ? a.density : 1.0f;
+  auto s = Sprite::of(texture, r.pixelsPerUnit * density, r.pivot);
   s->name = r.file;
   return s;
 }

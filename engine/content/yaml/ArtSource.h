@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/content/Assets.h"
+#include "engine/content/yaml/ContentLoader.h"
 
 namespace gunsim {
 
@@ -19,15 +20,21 @@ struct SpriteRequest {
 
 class ContentSource final : public AssetSource {
  public:
-  ContentSource(std::string dir, float pixelDensity, std::string cacheDir)
-      : dir_(std::move(dir)), density_(pixelDensity), cacheDir_(std::move(cacheDir)) {}
+  ContentSource(std::string dir, float pixelDensity, std::string cacheDir,
+                double rasterizeSeconds = ContentOptions{}.rasterizeSeconds)
+      : dir_(std::move(dir)),
+        density_(pixelDensity),
+        cacheDir_(std::move(cacheDir)),
+        rasterizeSeconds_(rasterizeSeconds) {}
 
-  // Rasterizes on the first request for a file (at the first instantiate), then shares it.
+  // The pixels are made when the loader first sees the file; here they come from memory or the
+  // disk cache and are shared.
   std::shared_ptr<Sprite> sprite(const Value& v) override;
   std::shared_ptr<AudioClip> audioClip(const Value& v) override;
 
-  // Checks a sprite value without rasterizing: the file exists and its size can be read.
-  // Returns a sprite of the right size with an empty texture. Throws ContentError.
+  // Checks a sprite value: the file lies in the content folder, its size is within the limits
+  // and it rasterizes (or its pixels are in the cache already). Returns a sprite of the right
+  // size with an empty texture. Throws ContentError.
   std::shared_ptr<Sprite> checkSprite(const Value& v);
 
   void addSound(const std::string& name, std::shared_ptr<AudioClip> clip) { sounds_[name] = clip; }
@@ -36,22 +43,33 @@ class ContentSource final : public AssetSource {
  private:
   struct Art {
     int width = 0, height = 0;  // pixels after density
-    std::shared_ptr<Texture> texture;
+    float density = 1;          // what the drawing was scaled by: below the screen's for a big one
+    std::string cacheFile;      // where its pixels are kept, when they are
+    std::shared_ptr<Texture> texture;  // kept from the check when there is no cache to read
   };
   SpriteRequest parse(const Value& v) const;
-  Art& art(const SpriteRequest& r);  // measured, not rasterized
-  void rasterize(const std::string& file, Art& a);
+  Art& art(const SpriteRequest& r);  // measured and rasterized once
+  void measure(const std::string& file, const std::string& bytes, Art& a) const;
+  void prepare(const std::string& file, const std::string& bytes, Art& a);
+  std::shared_ptr<Texture> pixels(const std::string& file, Art& a);
 
   std::string dir_;
   float density_;
   std::string cacheDir_;
+  double rasterizeSeconds_;
   std::map<std::string, Art> art_;
   std::map<std::string, std::shared_ptr<AudioClip>> sounds_;
 };
 
-// Rasterizes SVG text (or decodes PNG bytes) to a texture of the given size. Throws ContentError.
+// Rasterizes SVG text (or decodes PNG bytes) to a texture of the given size, in a child process
+// given at most seconds for it. Throws ContentError.
 std::shared_ptr<Texture> rasterizeImage(const std::string& bytes, bool svg, int width, int height,
-                                        const std::string& source);
+                                        const std::string& source,
+                                        double seconds = ContentOptions{}.rasterizeSeconds);
+
+// The drawing size of an SVG as its root element gives it (width and height, else the viewBox).
+// False, with why, when there is none.
+bool svgSize(const std::string& text, double& width, double& height, std::string& why);
 
 // Builds a sound from its parameters (see docs/content.md). Throws ContentError with lines.
 std::shared_ptr<AudioClip> synthesize(const std::string& name, const Value& params);

@@ -2,6 +2,7 @@
 // merged along their extends chains; then every scene and template is checked against the
 // registry before the game sees any of it: classes, fields, value types, references, art and
 // sounds. The first problem stops the load with "FILE:LINE: what is wrong".
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -10,11 +11,12 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 
 #include "engine/content/yaml/ArtSource.h"
+#include "engine/content/yaml/ContentFiles.h"
 #include "engine/content/yaml/ContentLoader.h"
+#include "engine/content/yaml/Numbers.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
 
@@ -30,42 +32,84 @@ namespace {
 
 // ---- YAML to Value ---------------------------------------------------------------------------
 
-Value toValue(const YAML::Node& n) {
-  int line = n.Mark().line + 1;
-  switch (n.Type()) {
-    case YAML::NodeType::Null:
-    case YAML::NodeType::Undefined:
-      return Value();
-    case YAML::NodeType::Scalar: {
-      const std::string& s = n.Scalar();
-      if (n.Tag() == "!") return Value::string(s, line);  // quoted: always text
-      if (s == "true") return Value::boolean(true, line);
-      if (s == "false") return Value::boolean(false, line);
-      if (s == "~" || s == "null") return Value();
-      // Only plain decimal numbers: "inf", "nan" and hex stay text.
-      static const std::regex number(R"([-+]?(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?)");
-      if (std::regex_match(s, number)) return Value::number(std::stod(s), line);
-      return Value::string(s, line);
+// Aliases let a small file stand for a huge tree (nine levels of nine aliases are 387 million
+// nodes) or for an endless one (an alias inside its own anchor): the expansion is counted. The
+// repository's largest file has about 2,300 values and the deepest nests 21 levels.
+constexpr int kMaxYamlNodes = 100000;
+constexpr int kMaxYamlDepth = 64;
+
+class YamlReader {
+ public:
+  Value read(const YAML::Node& n, int depth = 0) {
+    int line = n.Mark().line + 1;
+    if (++nodes_ > kMaxYamlNodes)
+      throw ContentError("more than " + std::to_string(kMaxYamlNodes) +
+                             " values (aliases count each time they are used)",
+                         line);
+    if (depth > kMaxYamlDepth)
+      throw ContentError("nested more than " + std::to_string(kMaxYamlDepth) + " deep", line);
+    switch (n.Type()) {
+      case YAML::NodeType::Null:
+      case YAML::NodeType::Undefined:
+        return Value();
+      case YAML::NodeType::Scalar:
+        return scalar(n, line);
+      case YAML::NodeType::Sequence: {
+        std::vector<Value> items;
+        for (const auto& item : n) items.push_back(read(item, depth + 1));
+        return Value::list(std::move(items), line);
+      }
+      case YAML::NodeType::Map: {
+        std::vector<std::pair<std::string, Value>> entries;
+        for (const auto& kv : n) {
+          if (!kv.first.IsScalar())
+            throw ContentError("a key must be a plain name", kv.first.Mark().line + 1);
+          entries.emplace_back(kv.first.Scalar(), read(kv.second, depth + 1));
+        }
+        return Value::map(std::move(entries), line);
+      }
     }
-    case YAML::NodeType::Sequence: {
-      std::vector<Value> items;
-      for (const auto& item : n) items.push_back(toValue(item));
-      return Value::list(std::move(items), line);
-    }
-    case YAML::NodeType::Map: {
-      std::vector<std::pair<std::string, Value>> entries;
-      for (const auto& kv : n) entries.emplace_back(kv.first.Scalar(), toValue(kv.second));
-      return Value::map(std::move(entries), line);
-    }
+    return Value();
   }
-  return Value();
-}
+
+ private:
+  static Value scalar(const YAML::Node& n, int line) {
+    const std::string& s = n.Scalar();
+    if (n.Tag() == "!") return Value::string(s, line);  // quoted: always text
+    if (s == "true") return Value::boolean(true, line);
+    if (s == "false") return Value::boolean(false, line);
+    if (s == "~" || s == "null") return Value();
+    // Only plain decimal numbers: "inf", "nan" and hex stay text.
+    double d = 0;
+    switch (readNumber(s, d)) {
+      case NumberText::Number:
+        return Value::number(d, line);
+      case NumberText::OutOfRange:
+        throw ContentError("number " + s + " is out of range", line);
+      case NumberText::NotANumber:
+        break;
+    }
+    return Value::string(s, line);
+  }
+
+  int nodes_ = 0;
+};
 
 Value readYaml(const fs::path& path, const std::string& shown) {
+  std::string text;
   try {
-    return toValue(YAML::LoadFile(path.string()));
+    text = readRegularFile(path, kMaxYamlBytes, shown);
+  } catch (const ContentError& e) {
+    fail(shown, 1, e.what());
+  }
+  try {
+    return YamlReader().read(YAML::Load(text));
+  } catch (const YAML::DeepRecursion& e) {
+    fail(shown, e.mark.line + 1, "nested more than " + std::to_string(kMaxYamlDepth) + " deep");
   } catch (const YAML::Exception& e) {
     fail(shown, e.mark.line + 1, e.msg);
+  } catch (const ContentError& e) {
+    fail(shown, e.line() ? e.line() : 1, e.what());
   }
 }
 
@@ -87,6 +131,7 @@ struct CompSrc {
 struct ObjSrc {
   std::string name;
   std::optional<std::string> tag;
+  std::optional<std::string> layer;
   std::optional<bool> active;
   std::optional<Vec3> position, rotation, scale;
   std::vector<CompSrc> comps;
@@ -127,6 +172,8 @@ ObjSrc parseObject(const Value& v, const std::string& file, bool nameOptional = 
         o.name = e.asString();
       else if (key == "tag")
         o.tag = e.asString();
+      else if (key == "layer")
+        o.layer = e.asString();
       else if (key == "active")
         o.active = e.asBool();
       else if (key == "position")
@@ -158,7 +205,8 @@ ObjSrc parseObject(const Value& v, const std::string& file, bool nameOptional = 
       } else {
         fail(file, e.line() ? e.line() : v.line(),
              "unknown object entry " + key +
-                 " (name, tag, active, position, rotation, scale, components, children, remove, "
+                 " (name, tag, layer, active, position, rotation, scale, components, children, "
+                 "remove, "
                  "removeComponents)");
       }
     }
@@ -174,6 +222,7 @@ ObjSrc parseObject(const Value& v, const std::string& file, bool nameOptional = 
 void merge(ObjSrc& base, const ObjSrc& over) {
   if (!over.name.empty()) base.name = over.name;
   if (over.tag) base.tag = over.tag;
+  if (over.layer) base.layer = over.layer;
   if (over.active) base.active = over.active;
   if (over.position) base.position = over.position;
   if (over.rotation) base.rotation = over.rotation;
@@ -217,6 +266,7 @@ ObjectSpec toSpec(const ObjSrc& o) {
   ObjectSpec s;
   s.name = o.name;
   if (o.tag) s.tag = *o.tag;
+  if (o.layer) s.layer = *o.layer;
   if (o.active) s.active = *o.active;
   if (o.position) s.position = *o.position;
   if (o.rotation) s.rotation = *o.rotation;
@@ -371,7 +421,8 @@ std::vector<fs::path> yamlFiles(const fs::path& dir, bool recursive) {
   std::vector<fs::path> out;
   if (!fs::is_directory(dir)) return out;
   auto take = [&](const fs::directory_entry& e) {
-    if (e.is_regular_file() && e.path().extension() == ".yaml") out.push_back(e.path());
+    // Anything named .yaml but a folder is read, so that one which is not a file says so.
+    if (e.path().extension() == ".yaml" && !e.is_directory()) out.push_back(e.path());
   };
   if (recursive)
     for (auto& e : fs::recursive_directory_iterator(dir)) take(e);
@@ -386,11 +437,27 @@ class Loader {
   Loader(const std::string& dir, const ContentOptions& options)
       : dir_(dir),
         shownRoot_(fs::path(dir).lexically_normal().filename().string()),
-        source_(std::make_shared<ContentSource>(dir, options.pixelDensity, options.cacheDir)) {
+        source_(std::make_shared<ContentSource>(dir, options.pixelDensity, options.cacheDir,
+                                                options.rasterizeSeconds)) {
     if (shownRoot_.empty()) shownRoot_ = fs::path(dir).parent_path().filename().string();
   }
 
+  // Whatever the standard library throws on the way (a folder that cannot be listed, memory)
+  // becomes a message naming the file being read, like every other problem.
   std::shared_ptr<Assets> load() {
+    try {
+      return loadAll();
+    } catch (const ContentError&) {
+      throw;
+    } catch (const std::bad_alloc&) {
+      fail(current_.empty() ? shownRoot_ : current_, 1, "out of memory");
+    } catch (const std::exception& e) {
+      fail(current_.empty() ? shownRoot_ : current_, 1, e.what());
+    }
+  }
+
+ private:
+  std::shared_ptr<Assets> loadAll() {
     if (!fs::is_directory(dir_)) throw ContentError("no content folder " + dir_);
     loadSounds();
     loadTemplates();
@@ -405,14 +472,13 @@ class Loader {
     return assets;
   }
 
- private:
   std::string shown(const fs::path& p) const {
     return shownRoot_ + "/" + fs::relative(p, dir_).generic_string();
   }
 
   void loadSounds() {
     for (const fs::path& p : yamlFiles(fs::path(dir_) / "sounds", false)) {
-      std::string file = shown(p);
+      std::string file = current_ = shown(p);
       Value v = readYaml(p, file);
       if (v.kind() != Value::Kind::Map) fail(file, v.line() ? v.line() : 1, "a sound is a map");
       std::string name = p.stem().string();
@@ -427,7 +493,7 @@ class Loader {
   void loadTemplates() {
     fs::path root = fs::path(dir_) / "templates";
     for (const fs::path& p : yamlFiles(root, true)) {
-      std::string file = shown(p);
+      std::string file = current_ = shown(p);
       Value v = readYaml(p, file);
       if (v.kind() != Value::Kind::Map) fail(file, 1, "a template is a map");
       TemplateSrc t;
@@ -494,7 +560,7 @@ class Loader {
   void loadScenes() {
     std::map<int, std::string> indexes;
     for (const fs::path& p : yamlFiles(fs::path(dir_) / "scenes", false)) {
-      std::string file = shown(p);
+      std::string file = current_ = shown(p);
       Value v = readYaml(p, file);
       if (v.kind() != Value::Kind::Map) fail(file, 1, "a scene is a map");
       SceneSpec s;
@@ -540,12 +606,16 @@ class Loader {
 
   void check() {
     World scratch;
-    for (auto& [key, t] : templates_) {
+    for (auto& entry : templates_) {
+      // Not a structured binding: clang 14 cannot capture one in a lambda.
+      TemplateSrc& t = entry.second;
+      current_ = t.file;
       CheckContext ctx({&t.object}, true, *source_, scratch,
                        [&](const std::string& name) { return resolves(name, {t.folder}); });
       checkObject(t.object, ctx);
     }
     for (size_t i = 0; i < sceneSources_.size(); ++i) {
+      current_ = scenes_[i].file;
       std::vector<const ObjSrc*> ptrs;
       for (const ObjSrc& r : sceneSources_[i]) ptrs.push_back(&r);
       const std::vector<std::string>& folders = scenes_[i].folders;
@@ -566,6 +636,7 @@ class Loader {
 
   std::string dir_;
   std::string shownRoot_;
+  std::string current_;  // the file being read or checked, for messages
   std::shared_ptr<ContentSource> source_;
   std::map<std::string, TemplateSrc> templates_;
   std::vector<SceneSpec> scenes_;

@@ -13,6 +13,7 @@ namespace gunsim {
 struct ContentOptions {
   float pixelDensity = 1;  // screen pixels per art pixel: SVGs are rasterized at this scale
   std::string cacheDir;    // rasterized sprites are kept here by file content and size; empty: none
+  double rasterizeSeconds = 10;  // a drawing that takes longer is refused
 };
 
 // Loads every scene and template under dir and checks each against the registry (classes,

@@ -1,6 +1,7 @@
 // Sounds made from parameters at load: a sound is a sum of parts, each a tone, a noise burst,
 // a click or a melody, shaped by an attack/decay envelope and simple one-pole filters. The
 // noise uses a fixed seed per part, so the same file always gives the same samples.
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -12,6 +13,13 @@
 namespace gunsim {
 
 namespace {
+
+// A minute is far beyond any effect or loop of the game, and keeps a sound under 23 MB.
+constexpr double kMaxSeconds = 60;
+constexpr int kMinRate = 8000, kMaxRate = 96000;
+// Each part is rendered whole, so their number bounds the work of a sound.
+constexpr size_t kMaxParts = 32;
+constexpr int kMaxOctave = 10;
 
 enum class Wave { Sine, Square, Saw, Noise, Click };
 
@@ -51,7 +59,11 @@ double noteFrequency(const Value& v) {
     semi--, i++;
   if (i >= n.size() || n.find_first_not_of("0123456789", i) != std::string::npos)
     throw ContentError("bad note " + n + " (like C4, F#3, Bb2 or - for a rest)", v.line());
-  int octave = std::stoi(n.substr(i));
+  int octave = -1;
+  auto [end, ec] = std::from_chars(n.data() + i, n.data() + n.size(), octave);
+  if (ec != std::errc() || end != n.data() + n.size() || octave > kMaxOctave)
+    throw ContentError("bad note " + n + " (octaves 0 to " + std::to_string(kMaxOctave) + ")",
+                       v.line());
   int midi = (octave + 1) * 12 + semi;
   return 440.0 * std::pow(2.0, (midi - 69) / 12.0);
 }
@@ -62,6 +74,15 @@ double positive(const Value& v, const char* what) {
   return d;
 }
 
+double seconds(const Value& v, const char* what) {
+  double d = positive(v, what);
+  if (d > kMaxSeconds)
+    throw ContentError(std::string(what) + " of " + v.asString() + " s is longer than " +
+                           std::to_string(static_cast<int>(kMaxSeconds)) + " s",
+                       v.line());
+  return d;
+}
+
 Part parsePart(const Value& p) {
   Part part;
   bool lengthGiven = false;
@@ -69,9 +90,9 @@ Part parsePart(const Value& p) {
     if (key == "wave")
       part.wave = waveOf(v);
     else if (key == "start")
-      part.start = positive(v, "start");
+      part.start = seconds(v, "start");
     else if (key == "length")
-      part.length = positive(v, "length"), lengthGiven = true;
+      part.length = seconds(v, "length"), lengthGiven = true;
     else if (key == "volume")
       part.volume = v.asNumber();
     else if (key == "freq")
@@ -79,9 +100,9 @@ Part parsePart(const Value& p) {
     else if (key == "freqEnd")
       part.freqEnd = positive(v, "freqEnd");
     else if (key == "attack")
-      part.attack = positive(v, "attack");
+      part.attack = seconds(v, "attack");
     else if (key == "decay")
-      part.decay = positive(v, "decay");
+      part.decay = seconds(v, "decay");
     else if (key == "lowpass")
       part.lowpass = positive(v, "lowpass");
     else if (key == "highpass")
@@ -89,7 +110,7 @@ Part parsePart(const Value& p) {
     else if (key == "seed")
       part.seed = static_cast<uint32_t>(v.asInt());
     else if (key == "beat")
-      part.beat = positive(v, "beat");
+      part.beat = seconds(v, "beat");
     else if (key == "notes")
       for (const Value& n : v.items()) part.notes.push_back(noteFrequency(n));
     else
@@ -100,15 +121,19 @@ Part parsePart(const Value& p) {
   }
   if (!part.notes.empty()) {
     if (part.beat <= 0) throw ContentError("a melody needs beat (seconds per note)", p.line());
-    if (!lengthGiven) part.length = part.beat * part.notes.size();
+    if (!lengthGiven) part.length = part.beat * static_cast<double>(part.notes.size());
+    if (part.length > kMaxSeconds)
+      throw ContentError(
+          "a melody longer than " + std::to_string(static_cast<int>(kMaxSeconds)) + " s", p.line());
   }
   if (part.wave == Wave::Click && !lengthGiven) part.length = 0.01;
   return part;
 }
 
-// One part, rendered on its own so that its filters see only it.
-std::vector<float> render(const Part& p, int rate) {
-  size_t n = static_cast<size_t>(std::lround(p.length * rate));
+// One part, rendered on its own so that its filters see only it; at most `room` samples, the
+// rest would fall past the end of the sound.
+std::vector<float> render(const Part& p, int rate, size_t room) {
+  size_t n = std::min(room, static_cast<size_t>(std::lround(p.length * rate)));
   std::vector<float> out(n);
   uint32_t rng = p.seed * 2654435761u + 1;
   double phase = 0;
@@ -121,7 +146,9 @@ std::vector<float> render(const Part& p, int rate) {
     double t = static_cast<double>(i) / rate;
     double f = p.freq, local = t;
     if (!p.notes.empty()) {
-      size_t k = std::min(p.notes.size() - 1, static_cast<size_t>(t / p.beat));
+      double beats = t / p.beat;
+      size_t last = p.notes.size() - 1;
+      size_t k = beats >= static_cast<double>(last) ? last : static_cast<size_t>(beats);
       if (k != note) note = k, decayed = 1;
       f = p.notes[k];
       local = t - k * p.beat;
@@ -179,13 +206,20 @@ std::shared_ptr<AudioClip> synthesize(const std::string& name, const Value& para
     if (key == "sound") continue;
     if (key == "sampleRate") {
       clip->sampleRate = v.asInt();
-      if (clip->sampleRate < 8000) throw ContentError("sampleRate below 8000", v.line());
+      if (clip->sampleRate < kMinRate || clip->sampleRate > kMaxRate)
+        throw ContentError("sampleRate " + v.asString() + " is outside " +
+                               std::to_string(kMinRate) + " to " + std::to_string(kMaxRate),
+                           v.line());
     } else if (key == "gain") {
       gain = v.asNumber();
     } else if (key == "length") {
-      length = positive(v, "length");
+      length = seconds(v, "length");
     } else if (key == "parts") {
-      for (const Value& p : v.items()) parts.push_back(parsePart(p));
+      for (const Value& p : v.items()) {
+        if (parts.size() == kMaxParts)
+          throw ContentError("more than " + std::to_string(kMaxParts) + " parts", p.line());
+        parts.push_back(parsePart(p));
+      }
     } else {
       throw ContentError("unknown sound entry " + key + " (sound, sampleRate, gain, length, parts)",
                          v.line());
@@ -195,13 +229,17 @@ std::shared_ptr<AudioClip> synthesize(const std::string& name, const Value& para
   if (length < 0) {
     length = 0;
     for (const Part& p : parts) length = std::max(length, p.start + p.length);
+    if (length > kMaxSeconds)
+      throw ContentError("sound " + name + " lasts " + std::to_string(length) + " s, longer than " +
+                             std::to_string(static_cast<int>(kMaxSeconds)) + " s",
+                         params.line());
   }
   clip->samples.assign(static_cast<size_t>(std::lround(length * clip->sampleRate)), 0.0f);
   for (const Part& p : parts) {
-    std::vector<float> s = render(p, clip->sampleRate);
     size_t at = static_cast<size_t>(std::lround(p.start * clip->sampleRate));
-    for (size_t i = 0; i < s.size() && at + i < clip->samples.size(); ++i)
-      clip->samples[at + i] += s[i];
+    if (at >= clip->samples.size()) continue;
+    std::vector<float> s = render(p, clip->sampleRate, clip->samples.size() - at);
+    for (size_t i = 0; i < s.size(); ++i) clip->samples[at + i] += s[i];
   }
   for (float& x : clip->samples) x = std::clamp(static_cast<float>(x * gain), -1.0f, 1.0f);
   return clip;

@@ -135,8 +135,7 @@ std::shared_ptr<Texture> SdlImageCodec::decode(const std::vector<uint8_t>& bytes
   }
   uint32_t width = bigEndian32(bytes.data() + 16);
   uint32_t height = bigEndian32(bytes.data() + 20);
-  if (width == 0 || height == 0 || width > kMaxSide || height > kMaxSide ||
-      static_cast<long long>(width) * height > kMaxPixels) {
+  if (!pictureFits(width, height)) {
     error = "PNG picture too large: " + std::to_string(width) + "x" + std::to_string(height);
     return nullptr;
   }

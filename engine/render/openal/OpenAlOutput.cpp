@@ -2,15 +2,15 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/components/AudioSource.h"
-#include "engine/render/NullRender.h"
 
 namespace gunsim {
 
@@ -116,10 +116,30 @@ struct OpenAlOutput::Impl {
   }
 };
 
+namespace {
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// OpenAL Soft and the ALSA library it may load print their failures to standard error (no
+// sound card: a dozen lines). OpenAL is told by its environment variable, unless the user set
+// it; ALSA by its error hook, set on the library that OpenAL will load in turn, which stays
+// loaded for that.
+void quietSoundLibraries() {
+  setenv("ALSOFT_LOGLEVEL", "0", 0);
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(ignoreAlsaError);
+}
+
+}  // namespace
+
 OpenAlOutput::OpenAlOutput(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 OpenAlOutput::~OpenAlOutput() = default;
 
 std::unique_ptr<OpenAlOutput> OpenAlOutput::open() {
+  quietSoundLibraries();
   auto impl = std::make_unique<Impl>();
   impl->device = alcOpenDevice(nullptr);
   if (!impl->device) return nullptr;
@@ -153,12 +173,6 @@ void OpenAlOutput::forget(AudioSource& source) {
     v->owner = nullptr;
   }
   source.backendHandle = 0;
-}
-
-std::unique_ptr<AudioOutput> openAudioOutput() {
-  if (auto out = OpenAlOutput::open()) return out;
-  Log::warning("no audio device; the game plays silently");
-  return std::make_unique<NullAudioOutput>();
 }
 
 }  // namespace gunsim

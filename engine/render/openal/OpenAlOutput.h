@@ -1,6 +1,6 @@
 // Audio through OpenAL Soft: one buffer per clip (kept while the clip lives), one source per
-// playing AudioSource from a small pool. Without a device, openAudioOutput gives a silent output
-// after one warning.
+// playing AudioSource from a small pool. The sound libraries' own console messages are kept
+// quiet; without a device, open() gives none and the caller plays silently.
 #pragma once
 
 #include <memory>
@@ -11,7 +11,7 @@ namespace gunsim {
 
 class OpenAlOutput final : public AudioOutput {
  public:
-  // Null when no device opens.
+  // Null when no device opens (nothing is printed).
   static std::unique_ptr<OpenAlOutput> open();
   ~OpenAlOutput() override;
 
@@ -26,8 +26,5 @@ class OpenAlOutput final : public AudioOutput {
   explicit OpenAlOutput(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
-
-// The OpenAL output, or a silent one after a warning when there is no device.
-std::unique_ptr<AudioOutput> openAudioOutput();
 
 }  // namespace gunsim

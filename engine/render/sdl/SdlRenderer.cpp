@@ -256,9 +256,9 @@ struct SdlRenderer::Impl {
     const Mat4 view = cam.worldToCameraMatrix();
     const Mat4 viewProj = cam.projectionMatrix() * view;
     size_t seq = 0;
-    auto visible = [](const Component& c) {
+    auto visible = [&cam](const Component& c) {
       const Object& o = c.object();
-      return c.enabled() && o.activeInHierarchy() && !o.destroyed();
+      return c.enabled() && o.activeInHierarchy() && !o.destroyed() && cam.sees(o);
     };
     auto depthOf = [&](Vec3 worldPos) { return -view.transformPoint(worldPos).z; };
 
@@ -320,6 +320,10 @@ struct SdlRenderer::Impl {
         const auto lines = 1 + std::count(label->text().begin(), label->text().end(), '\n');
         float h = label->size * static_cast<float>(lines);
         float w = h * static_cast<float>(t->width) / static_cast<float>(t->height);
+        if (label->maxWidth > 0 && w > label->maxWidth) {  // drawn smaller to fit across
+          h *= label->maxWidth / w;
+          w = label->maxWidth;
+        }
         float x0 = label->align == TextAlign::Left    ? 0
                    : label->align == TextAlign::Right ? -w
                                                       : -w / 2;
@@ -430,6 +434,10 @@ struct SdlRenderer::Impl {
       const CachedText* t = text(cmd.text, static_cast<int>(std::lround(cmd.textSize)));
       if (!t) return;
       SDL_FRect at{dst.x, dst.y, static_cast<float>(t->width), static_cast<float>(t->height)};
+      if (dst.w > 0 && at.w > dst.w) {  // a text wider than its rectangle is drawn smaller
+        at.h *= dst.w / at.w;
+        at.w = dst.w;
+      }
       SDL_SetTextureColorMod(t->sdl, c.r, c.g, c.b);
       SDL_SetTextureAlphaMod(t->sdl, c.a);
       SDL_RenderCopyF(renderer, t->sdl, nullptr, &at);

@@ -1,0 +1,54 @@
+#include "engine/content/yaml/Numbers.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace gunsim {
+
+namespace {
+
+size_t digits(std::string_view s, size_t at) {
+  size_t n = 0;
+  while (at + n < s.size() && s[at + n] >= '0' && s[at + n] <= '9') ++n;
+  return n;
+}
+
+// [-+]? (d+ (. d*)? | . d+) ([eE] [-+]? d+)?
+bool plainDecimal(std::string_view s) {
+  size_t i = 0;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+  size_t whole = digits(s, i);
+  i += whole;
+  size_t fraction = 0;
+  if (i < s.size() && s[i] == '.') {
+    fraction = digits(s, i + 1);
+    i += 1 + fraction;
+  }
+  if (whole == 0 && fraction == 0) return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
+    size_t exponent = digits(s, i);
+    if (exponent == 0) return false;
+    i += exponent;
+  }
+  return i == s.size();
+}
+
+}  // namespace
+
+NumberText readNumber(std::string_view text, double& out) {
+  if (!plainDecimal(text)) return NumberText::NotANumber;
+  // from_chars takes no leading '+'.
+  std::string_view s = text.front() == '+' ? text.substr(1) : text;
+  double d = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
+  if (ec == std::errc::result_out_of_range) return NumberText::OutOfRange;
+  if (ec != std::errc() || end != s.data() + s.size()) return NumberText::NotANumber;
+  if (!std::isfinite(d) || std::fabs(d) > kMaxContentNumber || std::fpclassify(d) == FP_SUBNORMAL)
+    return NumberText::OutOfRange;
+  out = d;
+  return NumberText::Number;
+}
+
+}  // namespace gunsim
