@@ -10,13 +10,13 @@
 namespace gunsim {
 
 void test::onCreate() {
-  startPos = object().transform().position();
+  startPos = object().transform().localPosition();
 }
 
 void test::update() {
   const double t = world().time().timeSinceSceneLoad();
   const float lift = amplitude * static_cast<float>(std::sin(t / period));
-  object().transform().setPosition(startPos + Vec3{0, lift, 0});
+  object().transform().setLocalPosition(startPos + Vec3{0, lift, 0});
 }
 
 GUNSIM_REGISTER(test) {

@@ -1,5 +1,6 @@
 // test: bobs its object up and down on scene time: amplitude x sin(t / period) above where it
-// stood when it was made. Content may not give a period of 0.
+// stood in its parent when it was made, so a bobbing object still goes where its parent goes.
+// Content may not give a period of 0.
 //
 // Fields: amplitude (world units), period (seconds).
 #pragma once

@@ -76,6 +76,22 @@ TEST(TiltRange, TheFlashHangsUnderFireHoldWhereItStoodAndMovesWithTheHand) {
   EXPECT_NEAR(flash.transform().position().y - before.y, 0.1f, 1e-4f);
 }
 
+// The hand keeps to the bottom of any window, the flash at its muzzle.
+TEST(TiltRange, TheHandKeepsToTheBottomOfTheViewWithTheFlashAtItsMuzzle) {
+  TiltRangeSim sim;
+  for (float height : {720.0f, 1080.0f, 600.0f}) {
+    sim.world().setScreenSize({height * 4 / 3, height});
+    sim.frame();
+    const Vec3 spot = sim.object("HandSpot").transform().position();
+    EXPECT_NEAR(spot.x, height * 4 / 3 / 200 - 4, 1e-4f) << height;
+    EXPECT_NEAR(spot.y, -height / 200 + 1.1f, 1e-4f) << height;
+    const Vec3 flash = sim.object("MuzzleFlash").transform().position();
+    const Vec3 muzzle = sim.object("FireHold").transform().position();
+    EXPECT_NEAR(flash.x, muzzle.x, 0.01f) << height;
+    EXPECT_NEAR(flash.y, muzzle.y, 0.01f) << height;
+  }
+}
+
 // The scene's own bobbing object swings within its amplitude about where it was made.
 TEST(TiltRange, TheHandSwaysWithinItsAmplitude) {
   TiltRangeSim sim;
@@ -92,20 +108,24 @@ TEST(TiltRange, TheHandSwaysWithinItsAmplitude) {
 }
 
 // With its defaults the bob takes 2 pi x 5 s: at 5 pi s it is back where it started, going down.
+// It bobs where its parent is.
 TEST(RangeGlue, TheBobStartsAtItsPlaceAndIsBackThereAtFivePiGoingDown) {
   const float step = 5 * std::numbers::pi_v<float> / 300;
   Sim sim(1, step);
-  ObjectSpec spec = ObjectSpec::named("Bob").with(component("test"));
-  spec.position = {1, 2, 0};
-  Object& bob = instantiate(sim.world(), spec, nullptr, false);
+  ObjectSpec bobSpec = ObjectSpec::named("Bob").with(component("test"));
+  bobSpec.position = {1, 2, 0};
+  Object& holder =
+      instantiate(sim.world(), ObjectSpec::named("Holder").child(bobSpec), nullptr, false);
+  Object& bob = *holder.child("Bob");
   sim.frame();
   EXPECT_EQ(bob.transform().position(), (Vec3{1, 2, 0}));
   sim.frames(149);
   EXPECT_NEAR(bob.transform().position().y, 2 + 10 * std::sin(149 * step / 5), 1e-3f);
+  holder.transform().setPosition({0, 5, 0});
   sim.frames(151);
-  EXPECT_NEAR(bob.transform().position().y, 2, 1e-3f);
+  EXPECT_NEAR(bob.transform().position().y, 7, 1e-3f);
   sim.frame();
-  EXPECT_LT(bob.transform().position().y, 2);
+  EXPECT_LT(bob.transform().position().y, 7);
 }
 
 TEST(RangeGlue, TheCameraKeepsAUnitAHundredPixelsHighOnAnyScreen) {
