@@ -92,22 +92,25 @@ void VirtualJoystickRegion::press(Vec2 at, float width, float height) {
   const float bottom = regionHeight * height;
   Log::info("Mouse: " + text(mouseDownPosition) + " width:" + std::to_string(half) +
             " height: " + text(height) + " regionHeight: " + text(bottom));
-  draw = false;
   const bool left = at.x < static_cast<float>(half);
+  const bool low = at.y < bottom;
+  const char* taken = nullptr;  // the region's name in the log
   switch (region) {
     case Region::LEFT:
-      if (left) draw = true, Log::info("LEFT");
+      if (left) taken = "LEFT";
       break;
     case Region::RIGHT:
-      if (!left) draw = true, Log::info("Right");
+      if (!left) taken = "Right";
       break;
     case Region::BOTTOMLEFT:
-      if (left && at.y < bottom) draw = true, Log::info("BL");
+      if (left && low) taken = "BL";
       break;
     case Region::BOTTOMRIGHT:
-      if (!left && at.y < bottom) draw = true, Log::info("BR");
+      if (!left && low) taken = "BR";
       break;
   }
+  draw = taken != nullptr;
+  if (taken) Log::info(taken);
 }
 
 // The base centred on the press point (overlay y runs down); the knob on the pointer while it is

@@ -1,6 +1,8 @@
-// [engine] Input edges and touch phases, the random source, scene time.
+// [engine] Input edges and touch phases, readings that are not numbers, the random source,
+// scene time.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "engine/base/Random.h"
@@ -77,6 +79,20 @@ TEST(Input, TheBackKeyTakenByOneReaderIsGoneForTheOthers) {
   EXPECT_TRUE(in.takeBackKey());
   EXPECT_FALSE(in.backKeyWentDown());
   EXPECT_FALSE(in.takeBackKey());
+}
+
+// A driver may send a reading that is not a number: that axis reads as level. A stick reads
+// within its throw.
+TEST(Input, ReadingsThatAreNotFiniteAreTakenAsZero) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  Input in;
+  in.setAcceleration({nan, 0.5f, -inf});
+  EXPECT_EQ(in.acceleration(), (Vec3{0, 0.5f, 0}));
+  in.setStick({inf, nan});
+  EXPECT_EQ(in.stick(), (Vec2{0, 0}));
+  in.setStick({1.5f, -0.25f});
+  EXPECT_EQ(in.stick(), (Vec2{1, -0.25f}));
 }
 
 TEST(Random, TheSameSeedGivesTheSameSequenceAndBoundsHold) {
