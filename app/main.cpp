@@ -1,6 +1,8 @@
 // gunsim: the window program, the headless runner and the scripted tracer. From the flags to the
 // end of a run: the content is loaded and checked, the display opened, the world given the
-// desktop's services, and the script and the frames run; the settings are saved at the end.
+// desktop's services, and the script and the frames run. Every clean end (the window closed, the
+// game quitting, the script or the frames done, SIGTERM or SIGINT) stores the bullet total and
+// saves the settings. A second program on the same data folder plays but saves nothing.
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -8,8 +10,10 @@
 #include <optional>
 #include <random>
 
+#include "app/DataFolderLock.h"
 #include "app/DemoScene.h"
 #include "app/Display.h"
+#include "app/EndSignals.h"
 #include "app/EventPump.h"
 #include "app/Loop.h"
 #include "app/Options.h"
@@ -31,6 +35,7 @@
 #include "engine/platform/sdl/SdlImageCodec.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/platform/sqlite/SqliteSettingsStore.h"
+#include "services/_gplay.h"
 
 namespace fs = std::filesystem;
 using namespace gunsim;
@@ -38,6 +43,8 @@ using namespace gunsim;
 namespace {
 
 constexpr int kUsage = 2;
+// How long the end waits for the last save to reach the disk.
+constexpr double kEndSaveSeconds = 3;
 
 class App {
  public:
@@ -49,6 +56,8 @@ class App {
   bool loadContent(const char* argv0);
   bool readScript();
   void setUpServices();
+  void warnOfOtherProgram();
+  void end();
   bool openTrace();
   void showHostCalls();
   void startScene();
@@ -69,6 +78,7 @@ class App {
   std::unique_ptr<LocalGameServices> localServices_;
   std::unique_ptr<SdlImageCodec> codec_;
   std::unique_ptr<DiskFiles> files_;
+  std::unique_ptr<DataFolderLock> lock_;
   std::unique_ptr<SqliteSettingsStore> store_;
   std::unique_ptr<CurlDownloads> downloads_;
   std::unique_ptr<SdlUrlOpener> urls_;
@@ -93,15 +103,26 @@ int App::run(const char* argv0) {
   setUpServices();
   if (!openTrace()) return kUsage;
   showHostCalls();
+  warnOfOtherProgram();
+  catchEndSignals();
   startScene();
 
   int status = play();
+  if (endSignal()) status = 128 + endSignal();
   // The picture of the state the run ended in, drawn without another frame.
   if (status == 0 && !opt_.screenshot.empty() &&
       !display_.renderer().capture(*world_, opt_.screenshot))
     status = 1;
-  world_->settings().save();
+  end();
   return status;
+}
+
+// The total counted since the last menu change goes into the store before the last save.
+void App::end() {
+  _gplay::storeTotal(*world_);
+  world_->settings().save();
+  if (!world_->settings().finishSaving(kEndSaveSeconds))
+    std::cerr << "gunsim: the settings could not be saved in time\n";
 }
 
 // The game's log lines go to the trace and the developer overlay; the console shows its errors,
@@ -174,8 +195,11 @@ void App::setUpServices() {
               << "\n";
   codec_ = std::make_unique<SdlImageCodec>();
   files_ = std::make_unique<DiskFiles>((fs::path(opt_.dataDir) / "files").string());
+  lock_ = std::make_unique<DataFolderLock>(opt_.dataDir);
+  SqliteSettingsStore::Options storeOptions;
+  storeOptions.readOnly = !lock_->held();
   store_ = std::make_unique<SqliteSettingsStore>(
-      (fs::path(opt_.dataDir) / SqliteSettingsStore::kFileName).string());
+      (fs::path(opt_.dataDir) / SqliteSettingsStore::kFileName).string(), storeOptions);
   downloads_ = std::make_unique<CurlDownloads>(*codec_);
   s.images = codec_.get();
   s.files = files_.get();
@@ -185,6 +209,21 @@ void App::setUpServices() {
     urls_ = std::make_unique<SdlUrlOpener>();
     s.urls = urls_.get();
   }
+}
+
+// Said on the console and, in a window, by a dialog that offers to quit.
+void App::warnOfOtherProgram() {
+  if (lock_->held()) return;
+  const std::string who =
+      lock_->holder() ? " (process " + std::to_string(lock_->holder()) + ")" : std::string();
+  std::cerr << "gunsim: another gunsim" << who << " is running on the data folder " << opt_.dataDir
+            << "; this one plays, but saves no settings and no bullet total\n";
+  if (!display_.window()) return;
+  effects_.dialog(
+      "Another gunsim is running on this data folder.\nThis one plays, but saves nothing.",
+      {"Quit", "Play"}, [this](int chosen) {
+        if (chosen == 0) application_.quit();
+      });
 }
 
 bool App::openTrace() {
@@ -244,7 +283,9 @@ int App::play() {
              .fixedClock = opt_.fixedStep() ? &fixedClock_ : nullptr,
              .beforeFrame = [this] { beforeFrame(); }});
   if (!opt_.script.empty()) {
-    ScriptRunner runner(*world_, scriptHooks(), opt_.script);
+    ScriptRunner::Hooks hooks = scriptHooks();
+    hooks.stopped = [&loop] { return loop.stopped(); };
+    ScriptRunner runner(*world_, std::move(hooks), opt_.script);
     try {
       loop.runScript(runner, script_);
     } catch (const ScriptError& e) {

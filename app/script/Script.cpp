@@ -122,7 +122,7 @@ void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) const {
 }
 
 void ScriptRunner::frames(int n) {
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < n && !stopped(); ++i) {
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     world_.step();
   }
@@ -137,7 +137,7 @@ void ScriptRunner::settle(float seconds) {
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<float>(seconds));
   auto next = Clock::now();
-  while (world_.downloads().inFlight() > 0 && Clock::now() < deadline) {
+  while (world_.downloads().inFlight() > 0 && Clock::now() < deadline && !stopped()) {
     frames(1);
     next += step;
     std::this_thread::sleep_until(std::min(next, deadline));
@@ -196,7 +196,10 @@ std::optional<Value> ScriptRunner::readState(const std::string& fullName) const 
 }
 
 void ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
-  for (const ScriptCommand& c : commands) run(c);
+  for (const ScriptCommand& c : commands) {
+    if (stopped()) return;
+    run(c);
+  }
 }
 
 void ScriptRunner::run(const ScriptCommand& c) {
