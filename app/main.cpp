@@ -219,7 +219,7 @@ void App::warnOfOtherProgram() {
   std::cerr << "gunsim: another gunsim" << who << " is running on the data folder " << opt_.dataDir
             << "; this one plays, but saves no settings and no bullet total\n";
   if (!display_.window()) return;
-  effects_.dialog(
+  effects_.programDialog(
       "Another gunsim is running on this data folder.\nThis one plays, but saves nothing.",
       {"Quit", "Play"}, [this](int chosen) {
         if (chosen == 0) application_.quit();

@@ -277,6 +277,17 @@ TEST(PlatformSettings, AReadOnlyStoreReadsAndNeverWrites) {
   EXPECT_EQ(log.warnings().size(), 1u);
   EXPECT_EQ(test::readFile(path), "not a store");
   EXPECT_FALSE(hasBrokenCopy(folder));
+
+  // No store yet: nothing to read, nothing to complain of, and no file made.
+  log.clear();
+  const std::string none = folder / "none.db";
+  {
+    SqliteSettingsStore store(none, readOnly);
+    EXPECT_FALSE(store.hasKey("ukupnometkova"));
+  }
+  EXPECT_TRUE(log.warnings().empty());
+  EXPECT_TRUE(log.errors().empty());
+  EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 // A real store, large enough to span several pages, as bytes.

@@ -383,6 +383,8 @@ struct SqliteSettingsStore::Writer {
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, Options options)
     : path_(std::move(path)), options_(std::move(options)) {
+  // Nothing saved yet, and nothing to be saved by this program.
+  if (options_.readOnly && !fileExists(path_)) return;
   // The values are taken only from a store that opened whole.
   auto db = std::make_unique<Db>();
   MemorySettingsStore loaded;
