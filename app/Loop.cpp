@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/EndSignals.h"
 #include "app/EventPump.h"
 #include "app/ScreenEffects.h"
+#include "engine/base/Stop.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -29,7 +29,7 @@ void Loop::runFrames(std::optional<long> limit) {
 }
 
 bool Loop::stopped() const {
-  return closed_ || p_.application.quitRequested() || endSignal() != 0;
+  return closed_ || p_.application.quitRequested() || stopSignal() != 0;
 }
 
 void Loop::readEvents() {

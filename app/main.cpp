@@ -25,6 +25,7 @@
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Stop.h"
 #include "engine/content/Assets.h"
 #include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/World.h"
@@ -108,7 +109,7 @@ int App::run(const char* argv0) {
   startScene();
 
   int status = play();
-  if (endSignal()) status = 128 + endSignal();
+  if (stopSignal()) status = 128 + stopSignal();
   // The picture of the state the run ended in, drawn without another frame.
   if (status == 0 && !opt_.screenshot.empty() &&
       !display_.renderer().capture(*world_, opt_.screenshot))
