@@ -1,5 +1,6 @@
 // Start-up costs of content: loading and checking the repository's content (with and without the
-// art cache), rasterizing a typical sprite, and reading it back from the disk cache.
+// art cache), rasterizing a typical sprite, reading it back from the disk cache, and making each
+// gun shot's sound.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -63,6 +64,37 @@ void BM_FirstUseOfSprite(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FirstUseOfSprite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Sounds are made when the content loads: a folder holding only the sound files (those whose
+// names start with the prefix) is read, parsed and synthesized.
+void BM_SynthesizeSounds(benchmark::State& state, const std::string& prefix) {
+  auto dir = std::filesystem::temp_directory_path() / ("gunsim-bench-sounds-" + prefix);
+  std::filesystem::create_directories(dir / "sounds");
+  for (const auto& e : std::filesystem::directory_iterator(GUNSIM_CONTENT_DIR "/sounds"))
+    if (e.path().filename().string().rfind(prefix, 0) == 0)
+      std::filesystem::copy_file(e.path(), dir / "sounds" / e.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  for (auto _ : state) benchmark::DoNotOptimize(loadContent(dir.string()));
+  std::filesystem::remove_all(dir);
+}
+// Every sound of the game, as a start makes them.
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, all, std::string(""))->Unit(benchmark::kMillisecond);
+// The button click is 20 ms of sound: about the cost of reading the folder and the file.
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, click, std::string("click."))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_380, std::string("shot_380."))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_9mm, std::string("shot_9mm."))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_45acp, std::string("shot_45acp."))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_38, std::string("shot_38."))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_357, std::string("shot_357."))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_45colt, std::string("shot_45colt."))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_44, std::string("shot_44."))
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gunsim
