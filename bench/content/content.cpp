@@ -77,24 +77,16 @@ void BM_SynthesizeSounds(benchmark::State& state, const std::string& prefix) {
   for (auto _ : state) benchmark::DoNotOptimize(loadContent(dir.string()));
   std::filesystem::remove_all(dir);
 }
-// Every sound of the game, as a start makes them.
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, all, std::string(""))->Unit(benchmark::kMillisecond);
-// The button click is 20 ms of sound: about the cost of reading the folder and the file.
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, click, std::string("click."))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_380, std::string("shot_380."))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_9mm, std::string("shot_9mm."))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_45acp, std::string("shot_45acp."))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_38, std::string("shot_38."))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_357, std::string("shot_357."))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_45colt, std::string("shot_45colt."))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SynthesizeSounds, shot_44, std::string("shot_44."))
-    ->Unit(benchmark::kMillisecond);
+// Every sound of the game as a start makes them ("all"); the button click, 20 ms of sound, for
+// about the cost of reading the folder and the file; then each gun shot.
+const bool kSoundBenchmarks = [] {
+  for (std::string name : {"all", "click", "shot_380", "shot_9mm", "shot_45acp", "shot_38",
+                           "shot_357", "shot_45colt", "shot_44"})
+    benchmark::RegisterBenchmark(("BM_SynthesizeSounds/" + name).c_str(), BM_SynthesizeSounds,
+                                 name == "all" ? "" : name + ".")
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace gunsim

@@ -329,40 +329,50 @@ std::vector<float> render(const Part& p, int rate, size_t fits) {
   return out;
 }
 
-// A feedback delay with a low-pass in its loop: one family of the room's echoes, each round
-// quieter by the loop gain and duller by the damping.
-class Comb {
+// What went in `samples` steps ago comes out.
+class Delay {
  public:
-  Comb(size_t delay, double gain, double damp) : buf_(delay), gain_(gain), damp_(damp) {}
-  double step(double x) {
-    double y = buf_[at_];
-    low_ = y + damp_ * (low_ - y);
-    buf_[at_] = static_cast<float>(x + gain_ * low_);
+  explicit Delay(size_t samples) : buf_(samples) {}
+  double out() const { return buf_[at_]; }
+  void push(double x) {
+    buf_[at_] = static_cast<float>(x);
     at_ = (at_ + 1) % buf_.size();
-    return y;
   }
 
  private:
   std::vector<float> buf_;
   size_t at_ = 0;
+};
+
+// A feedback delay with a low-pass in its loop: one family of the room's echoes, each round
+// quieter by the loop gain and duller by the damping.
+class Comb {
+ public:
+  Comb(size_t delay, double gain, double damp) : line_(delay), gain_(gain), damp_(damp) {}
+  double step(double x) {
+    double y = line_.out();
+    low_ = y + damp_ * (low_ - y);
+    line_.push(x + gain_ * low_);
+    return y;
+  }
+
+ private:
+  Delay line_;
   double gain_, damp_, low_ = 0;
 };
 
 // A Schroeder all-pass: smears echoes into a denser wash without colouring the level.
 class AllPass {
  public:
-  AllPass(size_t delay, double gain) : buf_(delay), gain_(gain) {}
+  AllPass(size_t delay, double gain) : line_(delay), gain_(gain) {}
   double step(double x) {
-    double d = buf_[at_];
-    double y = d - gain_ * x;
-    buf_[at_] = static_cast<float>(x + gain_ * d);
-    at_ = (at_ + 1) % buf_.size();
-    return y;
+    double d = line_.out();
+    line_.push(x + gain_ * d);
+    return d - gain_ * x;
   }
 
  private:
-  std::vector<float> buf_;
-  size_t at_ = 0;
+  Delay line_;
   double gain_;
 };
 
