@@ -377,8 +377,8 @@ class AllPass {
 };
 
 // The sound heard in a room: the direct sound, a few discrete reflections off the near walls,
-// and a diffuse tail from damped combs (delays chosen with no common factor, so their echoes do
-// not pile up) fed through all-passes. Delays scale with the room's size.
+// and a diffuse tail from damped combs (delays spread unevenly, so their echoes do not line up)
+// fed through all-passes. Delays scale with the room's size.
 void addRoom(std::vector<float>& s, int rate, const Room& room) {
   struct Tap {
     double ms, gain;
