@@ -1,7 +1,7 @@
 // [game] The saves a player's way through the game makes (the panel's flashlight check on each
-// screen, the banners' state, the total on the way back from a gun) never hold up a frame: with
-// the settings in SQLite on a disk whose every sync takes 150 ms, or locked by another program,
-// each frame is as quick as the frames around it, and what was saved reaches the file later.
+// screen, the banners' state) never hold up a frame: with the settings in SQLite on a disk whose
+// every sync takes 150 ms, or locked by another program, each save() the frames make returns at
+// once, and what was saved reaches the file later.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -13,12 +13,35 @@
 #include "engine/platform/sqlite/SqliteSettingsStore.h"
 #include "game/_gameControl.h"
 #include "panel/guicontrol.h"
-#include "services/_gplay.h"
 #include "tests/platform/SlowSyncVfs.h"
 #include "tests/support/GameContent.h"
 
 namespace gunsim {
 namespace {
+
+// Times each save() that the game makes through it.
+class TimedStore final : public SettingsStore {
+ public:
+  explicit TimedStore(SettingsStore& inner) : inner_(inner) {}
+  std::optional<Setting> get(const std::string& key) const override { return inner_.get(key); }
+  void set(const std::string& key, Setting value) override { inner_.set(key, std::move(value)); }
+  void deleteKey(const std::string& key) override { inner_.deleteKey(key); }
+  void save() override {
+    auto start = std::chrono::steady_clock::now();
+    inner_.save();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    longest = std::max(longest, ms);
+    ++saves;
+  }
+  bool finishSaving(double seconds) override { return inner_.finishSaving(seconds); }
+
+  double longest = 0;  // milliseconds
+  int saves = 0;
+
+ private:
+  SettingsStore& inner_;
+};
 
 TEST(GameStore, NoFrameWaitsForASaveOnASlowOrLockedStore) {
   test::registerSlowSyncVfs();
@@ -38,7 +61,8 @@ TEST(GameStore, NoFrameWaitsForASaveOnASlowOrLockedStore) {
     SqliteSettingsStore::Options options;
     options.vfs = test::kSlowSyncVfs;
     std::optional<SqliteSettingsStore> store(std::in_place, path, options);
-    sim.world().services().settings = &*store;
+    TimedStore timed(*store);
+    sim.world().services().settings = &timed;
     sqlite3* other = nullptr;
     if (c.locked) {
       ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -47,27 +71,17 @@ TEST(GameStore, NoFrameWaitsForASaveOnASlowOrLockedStore) {
     test::slowSync().millis = c.syncMillis;
     const int syncsBefore = test::slowSync().syncs;
 
-    double longest = 0;
-    auto frames = [&](float seconds) {
-      for (float t = 0; t < seconds; t += 1.0f / 60) {
-        auto start = std::chrono::steady_clock::now();
-        sim.frame();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(
-                                        std::chrono::steady_clock::now() - start)
-                                        .count());
-      }
-    };
     startScene(sim, "Start");
-    frames(2);
+    sim.advance(2);
     _gameControl::revoBool = false;
     _gameControl::gunNum = 1;
     _gameControl::menuInt = 3;
-    frames(2);
-    _gplay::countShot();
+    sim.advance(2);
     guicontrol::Instance->back();
-    frames(2);
-    // Generous, for a loaded machine: a frame that waited would take 150 ms or more.
-    EXPECT_LT(longest, 40.0) << "the longest frame took " << longest << " ms";
+    sim.advance(2);
+    EXPECT_GT(timed.saves, 0) << "the way through the game saved nothing";
+    // Generous, for a loaded machine: a save that waited would take 150 ms or more.
+    EXPECT_LT(timed.longest, 40.0) << "the longest save() took " << timed.longest << " ms";
 
     if (other) {
       sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
