@@ -50,6 +50,7 @@ class App {
   bool readScript();
   void setUpServices();
   bool openTrace();
+  bool outputWritten();
   void showHostCalls();
   void startScene();
   int play();
@@ -100,6 +101,7 @@ int App::run(const char* argv0) {
   if (status == 0 && !opt_.screenshot.empty() &&
       !display_.renderer().capture(*world_, opt_.screenshot))
     status = 1;
+  if (!outputWritten() && status == 0) status = 1;
   world_->settings().save();
   return status;
 }
@@ -202,6 +204,18 @@ bool App::openTrace() {
   const bool recording = world_->services().host == &recordingHost_;
   tracer_ = std::make_unique<Tracer>(*world_, *out, recording ? &recordingHost_ : nullptr);
   return true;
+}
+
+// A trace or state lines that never reached their file (a full disk) fail the run.
+bool App::outputWritten() {
+  std::ostream& out = traceFile_.is_open() ? traceFile_ : std::cout;
+  out.flush();
+  if (out) return true;
+  std::cerr << "gunsim: writing "
+            << (traceFile_.is_open() ? "the trace " + opt_.trace
+                                     : std::string("to the standard output"))
+            << " failed (is the disk full?)\n";
+  return false;
 }
 
 void App::showHostCalls() {

@@ -34,11 +34,13 @@ class Program : public ::testing::Test {
 
   // Runs the program with the arguments (shell words), without a display, in the folder given
   // (the test's own when empty).
-  Outcome run(const std::string& args, const fs::path& cwd = {}) {
+  // Standard output goes to `out` (a file of the test's folder unless told otherwise).
+  Outcome run(const std::string& args, const fs::path& cwd = {}, fs::path out = {}) {
+    if (out.empty()) out = dir / "out";
     std::string cmd =
         "cd " + (cwd.empty() ? dir : cwd).string() +
         " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + (dir / "xdg").string() + " " +
-        std::string(GUNSIM_PROGRAM) + " " + args + " >" + (dir / "out").string() + " 2>" +
+        std::string(GUNSIM_PROGRAM) + " " + args + " >" + out.string() + " 2>" +
         (dir / "err").string();
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
@@ -206,6 +208,67 @@ TEST_F(Program, BadScriptLineStopsWithItsNumber) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("missing.script:2: no active object NoSuchThing"), std::string::npos)
       << r.err;
+}
+
+// What a run was asked to write must be written whole, or the run fails saying so; a path never
+// makes folders.
+TEST_F(Program, OutputsThatCannotBeWrittenFailTheRun) {
+  const fs::path missing = dir / "no-such-folder";
+  struct Case {
+    const char* name;
+    std::string script;  // empty: no script
+    std::string args;
+    fs::path out;  // standard output, when not the test's file
+    int status;
+    std::string message;
+  } cases[] = {
+      {"a wait beyond the frame counter",
+       "frames 1\nwait 9e9\n",
+       "",
+       {},
+       2,
+       "run.script:2: more than 100000000 frames for wait"},
+      {"a script screenshot into a missing folder",
+       "frames 1\nscreenshot " + (missing / "x.png").string() + "\n",
+       "",
+       {},
+       2,
+       "run.script:2: cannot save screenshot " + (missing / "x.png").string()},
+      {"a script screenshot on a full disk",
+       "frames 1\nscreenshot /dev/full\n",
+       "",
+       {},
+       2,
+       "run.script:2: cannot save screenshot /dev/full"},
+      {"the end's screenshot on a full disk",
+       "",
+       "--frames 2 --screenshot /dev/full",
+       {},
+       1,
+       "screenshot /dev/full cannot be saved"},
+      {"the end's screenshot into a missing folder",
+       "",
+       "--frames 2 --screenshot " + (missing / "x.png").string(),
+       {},
+       1,
+       "there is no folder " + missing.string()},
+      {"a trace on a full disk",
+       "",
+       "--frames 2 --trace /dev/full",
+       {},
+       1,
+       "writing the trace /dev/full failed"},
+      {"a trace to a full standard output", "", "--frames 2 --trace -", "/dev/full", 1,
+       "writing to the standard output failed"},
+  };
+  for (const Case& c : cases) {
+    std::string args = "--headless " + common() + " " + c.args;
+    if (!c.script.empty()) args += " --script " + write("run.script", c.script).string();
+    Outcome r = run(args, {}, c.out);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_FALSE(fs::exists(missing)) << c.name;
+  }
 }
 
 TEST_F(Program, HeadlessScriptTracesAndSavesAScreenshot) {
