@@ -1,6 +1,8 @@
 // gunsim: the window program, the headless runner and the scripted tracer. From the flags to the
 // end of a run: the content is loaded and checked, the display opened, the world given the
 // desktop's services, and the script and the frames run; the settings are saved at the end.
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -85,6 +87,12 @@ int App::run(const char* argv0) {
   Log::addSink([this](const LogLine& l) { showLog(l); });
   // Every file of the run is kept in the data folder, the art cache too.
   if (opt_.dataDir.empty()) opt_.dataDir = defaultDataFolder();
+  if (!prepareDataFolder(opt_.dataDir,
+                         {SqliteSettingsStore::kFileName, LocalGameServices::kFileName,
+                          DesktopHost::kAnalyticsFile})) {
+    std::cerr << "gunsim: the data folder " << opt_.dataDir << " cannot be used\n";
+    return kUsage;
+  }
   // Content and script are checked before any window opens: a broken file stops the run here.
   if (!loadContent(argv0) || !readScript() || !display_.open(opt_)) return kUsage;
 
@@ -169,11 +177,6 @@ void App::setUpServices() {
   localServices_ = std::make_unique<LocalGameServices>(*world_, effects, opt_.dataDir);
   s.gameServices = localServices_.get();
 
-  std::error_code ec;
-  fs::create_directories(opt_.dataDir, ec);
-  if (ec)
-    std::cerr << "gunsim: data folder " << opt_.dataDir << " cannot be made: " << ec.message()
-              << "\n";
   codec_ = std::make_unique<SdlImageCodec>();
   files_ = std::make_unique<DiskFiles>((fs::path(opt_.dataDir) / "files").string());
   store_ = std::make_unique<SqliteSettingsStore>(
@@ -295,6 +298,8 @@ void App::beforeFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Whatever the game or its libraries create is the player's alone.
+  ::umask(077);
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

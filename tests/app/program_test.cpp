@@ -1,5 +1,6 @@
 // [app] The gunsim program as a user runs it: flags, scripts and traces, headless.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -38,7 +39,7 @@ class Program : public ::testing::Test {
   Outcome run(const std::string& args, const fs::path& cwd = {}, fs::path out = {}) {
     if (out.empty()) out = dir / "out";
     std::string cmd =
-        "cd " + (cwd.empty() ? dir : cwd).string() +
+        "cd " + (cwd.empty() ? dir : cwd).string() + " && umask " + umask +
         " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + (dir / "xdg").string() + " " +
         std::string(GUNSIM_PROGRAM) + " " + args + " >" + out.string() + " 2>" +
         (dir / "err").string();
@@ -56,6 +57,7 @@ class Program : public ::testing::Test {
   }
 
   fs::path dir;
+  std::string umask = "022";  // the shell's, for the program
 };
 
 TEST_F(Program, BadFlagsExitWithStatusTwoAndSayWhy) {
@@ -151,6 +153,47 @@ TEST_F(Program, WithoutADataFolderEveryFileGoesUnderTheXdgDataHome) {
   const fs::path data = dir / "xdg" / "gunsim";
   EXPECT_FALSE(fs::is_empty(data / "cache"));
   EXPECT_TRUE(fs::exists(data / "settings.db"));
+}
+
+// Whatever the umask, the data folder and everything in it are the player's alone; links planted
+// in place of its files (the settings store, a picture of the art cache) are set aside, and what
+// they point at is never written.
+TEST_F(Program, TheDataFolderIsPrivateAndPlantedLinksAreNotFollowed) {
+  const fs::path data = dir / "data";
+  const std::string args = "--headless --frames 1 --dev --data-dir " + data.string();
+  umask = "000";
+  Outcome r = run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(data), 0700u);
+  EXPECT_EQ(mode(data / "cache"), 0700u);
+  std::vector<fs::path> written;
+  for (const auto& e : fs::recursive_directory_iterator(data))
+    if (e.is_regular_file()) written.push_back(e.path());
+  EXPECT_GT(written.size(), 10u);
+  for (const fs::path& p : written) EXPECT_EQ(mode(p), 0600u) << p;
+
+  fs::path picture;
+  for (const auto& e : fs::directory_iterator(data / "cache")) picture = e.path();
+  const fs::path victims[] = {dir / "victim-settings", dir / "victim-picture"};
+  for (const fs::path& v : victims) std::ofstream(v) << "someone else's";
+  fs::remove(data / "settings.db");
+  fs::create_symlink(victims[0], data / "settings.db");
+  fs::remove(picture);
+  fs::create_symlink(victims[1], picture);
+  r = run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const fs::path& v : victims) EXPECT_EQ(slurp(v), "someone else's") << v;
+  for (const fs::path& p : {data / "settings.db", picture}) {
+    EXPECT_FALSE(fs::is_symlink(p)) << p;
+    EXPECT_TRUE(fs::is_symlink(p.string() + ".link")) << p;
+  }
+  EXPECT_NE(r.err.find("settings.db was a symbolic link"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(picture.string() + " is a symbolic link"), std::string::npos) << r.err;
 }
 
 // The console keeps to the program's own messages: a run to a first pistol prints none of the
