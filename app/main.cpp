@@ -61,6 +61,7 @@ class App {
 
   Options opt_;
   std::vector<ScriptCommand> script_;
+  std::string contentDir_;
   std::shared_ptr<Assets> assets_;
   // Destroyed in the reverse of this order: the tracer and the world first, while what they
   // draw with and call still exists.
@@ -87,6 +88,8 @@ int App::run(const char* argv0) {
   Log::addSink([this](const LogLine& l) { showLog(l); });
   // Every file of the run is kept in the data folder, the art cache too.
   if (opt_.dataDir.empty()) opt_.dataDir = defaultDataFolder();
+  // Absolute, so that the game's own file: addresses name it whatever the working folder.
+  opt_.dataDir = fs::absolute(opt_.dataDir).lexically_normal().string();
   if (!prepareDataFolder(opt_.dataDir,
                          {SqliteSettingsStore::kFileName, LocalGameServices::kFileName,
                           DesktopHost::kAnalyticsFile})) {
@@ -131,8 +134,8 @@ bool App::loadContent(const char* argv0) {
     ContentOptions co;
     co.cacheDir = (fs::path(opt_.dataDir) / "cache").string();
     co.pixelDensity = artDensity(opt_);
-    assets_ = gunsim::loadContent(
-        opt_.contentDir.empty() ? defaultContentDir(argv0) : opt_.contentDir, co);
+    contentDir_ = opt_.contentDir.empty() ? defaultContentDir(argv0) : opt_.contentDir;
+    assets_ = gunsim::loadContent(contentDir_, co);
   } catch (const ContentError& e) {
     std::cerr << e.what() << "\n";
     return false;
@@ -181,7 +184,10 @@ void App::setUpServices() {
   files_ = std::make_unique<DiskFiles>((fs::path(opt_.dataDir) / "files").string());
   store_ = std::make_unique<SqliteSettingsStore>(
       (fs::path(opt_.dataDir) / SqliteSettingsStore::kFileName).string());
-  downloads_ = std::make_unique<CurlDownloads>(*codec_);
+  downloads_ = std::make_unique<CurlDownloads>(
+      *codec_, DownloadLimits{},
+      std::vector<std::string>{opt_.dataDir,
+                               fs::absolute(contentDir_).lexically_normal().string()});
   s.images = codec_.get();
   s.files = files_.get();
   s.settings = store_.get();
