@@ -1,6 +1,7 @@
 // gunsim: the window program, the headless runner and the scripted tracer. From the flags to the
 // end of a run: the content is loaded and checked, the display opened, the world given the
 // desktop's services, and the script and the frames run; the settings are saved at the end.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Stop.h"
 #include "engine/content/Assets.h"
 #include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/World.h"
@@ -97,7 +99,8 @@ int App::run(const char* argv0) {
     return kUsage;
   }
   // Content and script are checked before any window opens: a broken file stops the run here.
-  if (!loadContent(argv0) || !readScript() || !display_.open(opt_)) return kUsage;
+  if (!loadContent(argv0) || !readScript() || !display_.open(opt_))
+    return stopSignal() ? 128 + stopSignal() : kUsage;
 
   Random::seed(opt_.seed ? *opt_.seed : std::random_device{}());
   world_ = std::make_unique<World>();
@@ -108,6 +111,10 @@ int App::run(const char* argv0) {
   startScene();
 
   int status = play();
+  if (int sig = stopSignal()) {
+    std::cerr << "gunsim: ended by signal " << sig << "\n";
+    status = 128 + sig;
+  }
   // The picture of the state the run ended in, drawn without another frame.
   if (status == 0 && !opt_.screenshot.empty() &&
       !display_.renderer().capture(*world_, opt_.screenshot))
@@ -306,6 +313,11 @@ void App::beforeFrame() {
 int main(int argc, char** argv) {
   // Whatever the game or its libraries create is the player's alone.
   ::umask(077);
+  // SIGTERM and SIGINT end the run at the next frame (or wait) like closing the window does.
+  struct sigaction stop {};
+  stop.sa_handler = [](int sig) { requestStop(sig); };
+  sigemptyset(&stop.sa_mask);
+  for (int sig : {SIGTERM, SIGINT}) ::sigaction(sig, &stop, nullptr);
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

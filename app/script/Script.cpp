@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/base/Stop.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
 #include "engine/core/Object.h"
@@ -128,7 +129,8 @@ void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) const {
 }
 
 void ScriptRunner::frames(int n) {
-  for (int i = 0; i < n; ++i) {
+  // A stop request cuts a long wait short; the loop ends the script after this command.
+  for (int i = 0; i < n && !stopSignal(); ++i) {
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     world_.step();
   }

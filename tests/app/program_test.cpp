@@ -1,5 +1,6 @@
 // [app] The gunsim program as a user runs it: flags, scripts and traces, headless.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -125,6 +126,58 @@ TEST_F(Program, HostileContentEndsWithStatusTwoAndTheFile) {
     Outcome r = run(common() + " --headless --frames 3");
     EXPECT_EQ(r.status, 2) << c.message << ": " << r.err;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+  }
+}
+
+// SIGTERM and SIGINT end the program at once and cleanly, whatever it is doing: rasterizing a
+// drawing that would take seconds, or running frames without end.
+TEST_F(Program, ASignalEndsTheRunCleanlyWhileItRasterizesOrPlays) {
+  const std::string slowArt =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\"><path d=\"M0 0 "
+      "L1000 1000 L0 1000 Z\" stroke=\"black\" fill=\"none\" stroke-dasharray=\"0.000001 "
+      "0.000001\"/></svg>";
+  const std::string scene =
+      "scene: S\nbuildIndex: 0\nobjects:\n  - name: Pic\n    components:\n"
+      "      - SpriteRenderer: {sprite: art/a.svg}\n";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    const char* signal;
+    int status;
+    const char* message;  // on the console: only a clean end says it
+  } cases[] = {
+      {"rasterizing",
+       {{"scenes/S.yaml", scene}, {"art/a.svg", slowArt}},
+       "TERM",
+       128 + SIGTERM,
+       "content/scenes/S.yaml:6: rasterizing art/a.svg was stopped by signal 15"},
+      {"playing",
+       {{"scenes/S.yaml", "scene: S\nbuildIndex: 0\n"}},
+       "INT",
+       128 + SIGINT,
+       "gunsim: ended by signal 2"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "content");
+    fs::remove_all(dir / "data");
+    for (auto& [file, text] : c.files) {
+      fs::create_directories((dir / "content" / file).parent_path());
+      std::ofstream(dir / "content" / file) << text;
+    }
+    // The shell starts it, signals it after a second and reports how it ended.
+    const std::string cmd = "cd " + dir.string() + " && (" GUNSIM_PROGRAM " --headless " +
+                            common() + " --frames 100000000 2>" + (dir / "err").string() +
+                            " & pid=$!; sleep 1; start=$(date +%s%N); kill -" + c.signal +
+                            " $pid; wait $pid; s=$?; echo $s $((($(date +%s%N) - start) / "
+                            "1000000)) >" +
+                            (dir / "out").string() + ")";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << c.name;
+    int status = -1, milliseconds = -1;
+    std::istringstream(slurp(dir / "out")) >> status >> milliseconds;
+    const std::string err = slurp(dir / "err");
+    EXPECT_EQ(status, c.status) << c.name << ": " << err;
+    EXPECT_LT(milliseconds, 2000) << c.name;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,6 +24,7 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
+#include "engine/base/Stop.h"
 #include "engine/content/yaml/ArtSource.h"
 #include "engine/content/yaml/ContentFiles.h"
 #include "engine/content/yaml/Numbers.h"
@@ -162,8 +164,10 @@ bool writeAll(int fd, const void* data, size_t n) {
 
 [[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, int width,
                                    int height, unsigned seconds) {
-  // Handlers the parent installed (a fuzzer's, a sanitizer's timer) must not run here.
-  ::signal(SIGALRM, SIG_DFL);
+  // Handlers the parent installed (a fuzzer's, a sanitizer's timer, the program's stop) must not
+  // run here, and the child must not outlive a parent that died.
+  for (int sig : {SIGALRM, SIGTERM, SIGINT}) ::signal(sig, SIG_DFL);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   ::alarm(seconds);
   Reply reply;
   std::string error;
@@ -199,11 +203,16 @@ bool writeAll(int fd, const void* data, size_t n) {
   ::_exit(0);
 }
 
-// Reads n bytes from fd before the deadline; false on time-out or an early end.
+// Reads n bytes from fd before the deadline; false on time-out, a stop request (both set
+// `late`) or an early end.
 bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_point deadline,
                 bool& late) {
   char* p = static_cast<char*>(out);
   while (n > 0) {
+    if (stopSignal()) {
+      late = true;
+      return false;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
@@ -355,6 +364,9 @@ std::shared_ptr<Texture> rasterizeImage(const std::string& bytes, bool svg, int 
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (stopSignal())
+    throw ContentError("rasterizing " + source + " was stopped by signal " +
+                       std::to_string(stopSignal()));
   if (late) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", seconds);
