@@ -222,7 +222,7 @@ int main(int argc, char** argv) {
     for (long f = 1; f <= s.frames && status == 0; ++f) {
       if (f >= nextScene) {
         world.loadScene(player.anyScene(scenes)->name);
-        nextScene = f + static_cast<long>(player.uniform(600, 4000));
+        nextScene = f + static_cast<long>(player.uniform(300, 1500));
       }
       // The splash waits for the host's first advertisement, which no one shows here.
       if (f % 240 == 0)
