@@ -264,8 +264,8 @@ struct CurlDownloads::Worker {
         deliver(std::move(r));
         continue;  // the budget may have room for the next one at once
       }
-      int running = 0;
-      curl_multi_perform(multi, &running);
+      int transfers = 0;
+      curl_multi_perform(multi, &transfers);
       int left = 0;
       while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
