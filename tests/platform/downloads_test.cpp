@@ -238,7 +238,8 @@ TEST(PlatformDownloads, PicturesAreDecodedOnlyAsTheFrameLoopTakesThem) {
   }
   EXPECT_EQ(pictures, 30);
   EXPECT_LE(codec.mostAlive.load(), 2);
-  EXPECT_LT(peakResidentMb(), 512);
+  // Thirty decoded at once would be 2 GB; the bound leaves room for a sanitizer's shadow memory.
+  EXPECT_LT(peakResidentMb(), 1536);
 }
 
 TEST(PlatformDownloads, DestroyingStopsTransfersUnderWayAndCancelsTheirDownloads) {
