@@ -3,7 +3,6 @@
 // every sync takes 150 ms, or locked by another program, each save() the frames make returns at
 // once, and what was saved reaches the file later.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,16 +44,7 @@ class TimedStore final : public SettingsStore {
 
 TEST(GameStore, NoFrameWaitsForASaveOnASlowOrLockedStore) {
   test::registerSlowSyncVfs();
-  struct Case {
-    const char* name;
-    bool locked;
-    int syncMillis;
-  };
-  const Case cases[] = {
-      {"every sync of the disk takes 150 ms", false, 150},
-      {"another connection holds the write lock", true, 0},
-  };
-  for (const Case& c : cases) {
+  for (const test::StoreTrouble& c : test::kStoreTroubles) {
     SCOPED_TRACE(c.name);
     Sim sim;
     const std::string path = (sim.dataDir() / SqliteSettingsStore::kFileName).string();
@@ -63,11 +53,8 @@ TEST(GameStore, NoFrameWaitsForASaveOnASlowOrLockedStore) {
     std::optional<SqliteSettingsStore> store(std::in_place, path, options);
     TimedStore timed(*store);
     sim.world().services().settings = &timed;
-    sqlite3* other = nullptr;
-    if (c.locked) {
-      ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-      ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
+    std::optional<test::WriteLock> lock;
+    if (c.locked) lock.emplace(path);
     test::slowSync().millis = c.syncMillis;
     const int syncsBefore = test::slowSync().syncs;
 
@@ -83,10 +70,7 @@ TEST(GameStore, NoFrameWaitsForASaveOnASlowOrLockedStore) {
     // Generous, for a loaded machine: a save that waited would take 150 ms or more.
     EXPECT_LT(timed.longest, 40.0) << "the longest save() took " << timed.longest << " ms";
 
-    if (other) {
-      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-      sqlite3_close(other);
-    }
+    if (lock) lock->release();
     EXPECT_TRUE(store->finishSaving(10));
     test::slowSync().millis = 0;
     EXPECT_GT(test::slowSync().syncs, syncsBefore) << "nothing was committed";

@@ -1,11 +1,14 @@
-// An SQLite file system for the store's tests: the usual one, but every sync of a file first
-// sleeps for a while, as a slow or busy disk does. Registered under kSlowSyncVfs.
+// The troubles a settings store meets while frames run, for the store's tests: another
+// connection holding the write lock, and an SQLite file system that is the usual one except that
+// every sync of a file first sleeps for a while, as a slow or busy disk does (kSlowSyncVfs).
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
+#include <string>
 #include <thread>
 
 namespace gunsim::test {
@@ -151,5 +154,37 @@ inline void registerSlowSyncVfs() {
   static const int registered = sqlite3_vfs_register(&vfs, 0);
   (void)registered;
 }
+
+// Another connection that holds the write lock until it is let go.
+class WriteLock {
+ public:
+  explicit WriteLock(const std::string& path) {
+    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~WriteLock() { release(); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+  void release() {
+    if (!db_) return;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+struct StoreTrouble {
+  const char* name;
+  bool locked;     // a WriteLock is held while the frames run
+  int syncMillis;  // how long each sync of the slow file system sleeps
+};
+
+inline constexpr StoreTrouble kStoreTroubles[] = {
+    {"another connection holds the write lock", true, 0},
+    {"every sync of the disk takes 150 ms", false, 150},
+};
 
 }  // namespace gunsim::test

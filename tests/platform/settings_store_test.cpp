@@ -25,6 +25,7 @@ namespace {
 
 using test::LogCapture;
 using test::TempFolder;
+using test::WriteLock;
 
 bool hasBrokenCopy(const TempFolder& folder) {
   for (const auto& name : folder.list()) {
@@ -43,25 +44,6 @@ void runSql(const std::string& path, const char* sql) {
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << text;
 }
-
-// Another connection that holds the write lock until it is let go.
-class WriteLock {
- public:
-  explicit WriteLock(const std::string& path) {
-    EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  }
-  ~WriteLock() { release(); }
-  void release() {
-    if (!db_) return;
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- private:
-  sqlite3* db_ = nullptr;
-};
 
 // The total as another connection reads it from the file now.
 long long totalOnDisk(const std::string& path) {
@@ -415,16 +397,7 @@ TEST(PlatformSettings, AFailedSaveIsLoggedKeepsTheValuesAndIsRetried) {
 // a slow disk, and what it handed over reaches the file once the lock or the disk lets it.
 TEST(PlatformSettings, NoFramesSaveWaitsForALockOrASlowDisk) {
   test::registerSlowSyncVfs();
-  struct Case {
-    const char* name;
-    bool locked;
-    int syncMillis;
-  };
-  const Case cases[] = {
-      {"another connection holds the write lock", true, 0},
-      {"every sync of the disk takes 150 ms", false, 150},
-  };
-  for (const Case& c : cases) {
+  for (const test::StoreTrouble& c : test::kStoreTroubles) {
     SCOPED_TRACE(c.name);
     TempFolder folder;
     const std::string path = folder / "settings.db";
