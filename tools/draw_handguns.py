@@ -61,7 +61,7 @@ def inside(p, poly):
 # sweeps along the part.
 def finish_stops(base, finish):
     if finish == "blued":
-        return [(0, mix(base, "#9db4d8", 0.5)), (9, shade(base, 1.55)), (28, shade(base, 1.12)),
+        return [(0, mix(base, "#9db4d8", 0.45)), (8, shade(base, 1.3)), (30, shade(base, 1.07)),
                 (62, base), (100, shade(base, 0.42))], 0.10
     if finish == "stainless":
         return [(0, shade(base, 1.4)), (16, shade(base, 1.12)), (44, shade(base, 0.9)),
@@ -922,9 +922,9 @@ def effects(g, k):
                                 startColor="[0.92, 0.92, 0.92, 0.9]", endColor="[0.8, 0.8, 0.8, 0]",
                                 maxParticles=24, sortingOrder=11)),
         ("MuzzleSmoke", muzzle, fx(sprite="art/pistol/common/smoke.svg", emitWith="Telo/SmokeEFF",
-                                   emitWithCount=3, lifetime=1.0, lifetimeSpread=0.25, speed=0.9,
+                                   emitWithCount=4, lifetime=1.1, lifetimeSpread=0.25, speed=1.1,
                                    speedSpread=0.5, direction="[1, 0.6, 0]", spread=50, drag=1.8,
-                                   gravity="[0, 1.1, 0]", startSize=0.3, endSize=1.7, spinSpread=60,
+                                   gravity="[0, 1.1, 0]", startSize=0.4, endSize=2.2, spinSpread=60,
                                    startColor="[0.88, 0.88, 0.88, 0.75]", endColor="[0.8, 0.8, 0.8, 0]",
                                    maxParticles=60, sortingOrder=11)),
         ("PortSmoke", port, fx(sprite="art/pistol/common/smoke.svg", emitWith="Telo/SmokeEFF",
@@ -998,7 +998,7 @@ def parts_children(n, g, k, indent, full):
 
 # The kick of a shot: back and up, the muzzle rising about the hand, then home.
 SHAKE = {"shake": [track("", "position", [[0, 0, 0, 0], [0.03, -0.16, 0.05, 0], [0.14, 0, 0, 0]]),
-                   track("", "rotation", [[0, 0, 0, 0], [0.03, 0, 0, 7], [0.16, 0, 0, 0]])]}
+                   track("", "rotation", [[0, 0, 0, 0], [0.03, 0, 0, 6], [0.16, 0, 0, 0]])]}
 
 
 def control_fields(g):
