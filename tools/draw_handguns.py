@@ -320,7 +320,7 @@ GUNS = {
         pins=[(106, 96, 2), (124, 96, 2), (60, 98, 1.8)], screws=[],
         marks=[(150, 115, 22)], rail=(132, 188, 89), grooves=None),
     4: dict(
-        flash=3.2,
+        flash=2.5,
         model="Desert Eagle Mark XIX .44 Magnum", length=273, height=159, barrel=152, cal=11.2,
         cap=13, rafal=True, trig_slide=True, finish="nickel", title="long-barrel magnum",
         slide_c="#d3d7dc", frame_c="#c6cad0", grip_c="#141414", barrel_c="#cfd3d8", grip="rubber",
@@ -345,7 +345,7 @@ GUNS = {
         pins=[(200, 108, 3), (150, 108, 2.4), (84, 108, 2.4)], screws=[(78, 80), (56, 26)],
         marks=[(64, 128, 44), (200, 130, 40)], rail=None, grooves=(96, 116)),
     5: dict(
-        flash=2.5,
+        flash=2.2,
         model="Colt M1911A1", length=216, height=140, barrel=127, cal=11.5, cap=6,
         rafal=False, trig_slide=False, finish="two-tone", title="classic single-stack",
         slide_c="#c2c6cb", frame_c="#1f2633", grip_c="#6e3b1c", barrel_c="#9aa0a7", grip="wood",
@@ -697,9 +697,7 @@ def draw_common():
     # soft round lights and smoke
     for name, size, stops in [
         ("spark", 0.16, [(0, "#ffffff", 1), (30, "#fff0b0", 1), (65, "#ffa030", 0.6), (100, "#ff6000", 0)]),
-        ("glow", 1.0, [(0, "#ffffff", 1), (14, "#fff6d0", 0.95), (38, "#ffb040", 0.55),
-                       (70, "#ff6a10", 0.18), (100, "#ff4000", 0)]),
-        ("smoke", 0.6, [(0, "#e0e0e0", 0.7), (45, "#c0c0c0", 0.45), (75, "#a0a0a0", 0.16),
+        ("smoke", 0.6, [(0, "#e8e8e8", 0.85), (45, "#c8c8c8", 0.55), (75, "#a8a8a8", 0.2),
                         (100, "#808080", 0)]),
     ]:
         s = Svg((0, 0, size, size))
@@ -711,22 +709,23 @@ def draw_common():
     star = []
     for i in range(16):
         a = i / 16 * 2 * math.pi
-        long_ = 0.5 * (0.55 + 0.45 * max(0.0, math.cos(a)) ** 2)
-        r = long_ if i % 2 == 0 else 0.07 + 0.03 * math.cos(a)
-        star.append((0.5 + r * math.cos(a), 0.5 + r * math.sin(a) * 0.8))
+        long_ = 0.52 * (0.45 + 0.55 * max(0.0, math.cos(a)) ** 2)
+        r = long_ if i % 2 == 0 else 0.06 + 0.025 * math.cos(a)
+        star.append((0.45 + r * math.cos(a), 0.5 + r * math.sin(a) * 0.8))
     s = Svg((0, 0, 1, 1))
+    s.body.append(f'<circle cx="45" cy="50" r="45" fill="{s.radial([(0, "#ffffff", 1), (18, "#fff6d0", 0.95), (45, "#ffb040", 0.62), (75, "#ff6a10", 0.24), (100, "#ff4000", 0)])}"/>')
     s.path([star], s.radial([(0, "#ffffff", 1), (25, "#fff7c8", 1), (55, "#ffb030", 0.9),
-                             (100, "#ff5000", 0.5)], 0.5, 0.5, 0.5), stroke=None)
-    s.circle((0.5, 0.5), 0.09, s.radial([(0, "#ffffff", 1), (100, "#fff0b0", 0.2)]), stroke="none")
+                             (100, "#ff5000", 0.5)], 0.45, 0.5, 0.5), stroke=None)
+    s.circle((0.45, 0.5), 0.08, s.radial([(0, "#ffffff", 1), (100, "#fff0b0", 0.2)]), stroke="none")
     s.write(os.path.join(out, "flash.svg"))
-    # the flash's light along the top edge of the gun: a thin bright line with soft ends
-    s = Svg((0, 0, 1, 1))
-    s.path([[(0.0, 0.49), (1.0, 0.49), (1.0, 0.515), (0.0, 0.515)]],
-           s.linear([(0, "#ffffff"), (35, "#fff2d0"), (65, "#fff2d0"), (100, "#ffffff")], vertical=False,
-                    opacity=[0, 0.9, 0.9, 0]), stroke=None)
-    s.path([[(0.1, 0.475), (0.9, 0.475), (0.9, 0.53), (0.1, 0.53)]],
-           s.linear([(0, "#ffd090"), (50, "#ffd090"), (100, "#ffd090")], vertical=False,
-                    opacity=[0, 0.35, 0]), stroke=None)
+    # the flash's light along the top edge of the gun: drawn stretched into a thin streak, so it
+    # is a bar filling its picture, brightest along the middle, fading at both ends
+    s = Svg((0, 0, 1, 0.1))
+    ends = dict(vertical=False, opacity=[0, 0.9, 0.9, 0])
+    s.path([[(0, 0), (1, 0), (1, 0.1), (0, 0.1)]],
+           s.linear([(0, "#ffd090"), (30, "#ffd090"), (70, "#ffd090"), (100, "#ffd090")], **ends), stroke=None)
+    s.path([[(0, 0.035), (1, 0.035), (1, 0.065), (0, 0.065)]],
+           s.linear([(0, "#ffffff"), (35, "#ffffff"), (65, "#ffffff"), (100, "#ffffff")], **ends), stroke=None)
     s.write(os.path.join(out, "glint.svg"))
 
 
@@ -873,7 +872,8 @@ SOUNDS = [("TrigerAudio", "pistol_trigger"), ("LockAudio", "pistol_lock"),
           ("OutSlide", "pistol_outslide"), ("ShellFall", "pistol_shell"),
           ("BulletFall", "pistol_bullet"), ("Click", "pistol_click")]
 
-FLASH_LIFE = 0.055  # three frames at 60 Hz
+FLASH_LIFE = 0.04  # two frames at 60 Hz
+GLINT_SPEED = 0.01  # world units per second: still to the eye
 
 
 def fx(**f):
@@ -885,7 +885,8 @@ def effects(g, k):
     muzzle, port = k["muzzle"], k["port"]
     size = g["flash"]
     sb = k["slide_box"]
-    glint_at = ((sb[0] + sb[2]) / 2 + 0.4, k["top"] + 0.02)
+    glint_len = (sb[2] - sb[0]) * 0.7
+    glint_at = ((sb[0] + sb[2]) / 2 + glint_len / 2, k["top"] + 0.02)
     falling = dict(floor="true", floorY=FLOOR_Y, bounce=0.18, floorFriction=0.6, restSpeed=1.2,
                    gravity=vec(0, -PARTICLE_G, 0))
 
@@ -901,46 +902,44 @@ def effects(g, k):
                                 spread=18, drag=5, gravity="[0, -4, 0]", stretch=0.03,
                                 startSize=0.14, endSize=0.04, startColor="[1, 0.95, 0.75, 1]",
                                 endColor="[1, 0.4, 0.05, 0]", maxParticles=90, sortingOrder=13)),
-        ("FlashGlow", muzzle, fx(sprite="art/pistol/common/glow.svg", blend="additive", emitWith="Telo/SparkEFF",
-                                 lifetime=FLASH_LIFE, speed=0, spread=0, rotationSpread=0,
-                                 startSize=round(size * 1.25, 2), endSize=round(size * 1.5, 2),
-                                 startColor="[1, 0.9, 0.7, 1]", endColor="[1, 0.55, 0.2, 0.5]",
-                                 maxParticles=4, sortingOrder=12)),
-        ("FlashStar", (muzzle[0] + size * 0.32, muzzle[1]),
+        # the flash and its glow are one picture, so a shot costs one big quad, not two
+        ("FlashStar", (muzzle[0] + size * 0.22, muzzle[1]),
          fx(sprite="art/pistol/common/flash.svg", blend="additive", emitWith="Telo/SparkEFF",
-            lifetime=FLASH_LIFE, speed=0, spread=0, rotationSpread=0, startSize=size,
-            endSize=round(size * 1.2, 2), startColor="[1, 1, 1, 1]", endColor="[1, 0.6, 0.25, 0.6]",
+            lifetime=FLASH_LIFE, speed=0, spread=0, rotationSpread=0, startSize=round(size * 1.15, 2),
+            endSize=round(size * 1.3, 2), startColor="[1, 1, 1, 1]", endColor="[1, 0.6, 0.25, 0.6]",
             maxParticles=4, sortingOrder=14)),
+        # a thin streak along the slide's top: a barely moving particle stretched back along it,
+        # so the renderer fills a thin quad rather than a square the slide's length
         ("Glint", glint_at, fx(sprite="art/pistol/common/glint.svg", blend="additive", emitWith="Telo/SparkEFF",
-                               lifetime=FLASH_LIFE, speed=0, spread=0, rotationSpread=0,
-                               startSize=round((sb[2] - sb[0]) * 0.7, 2), endSize=round((sb[2] - sb[0]) * 0.7, 2),
+                               lifetime=FLASH_LIFE, speed=GLINT_SPEED, spread=0, direction="[1, 0, 0]",
+                               stretch=round(glint_len / GLINT_SPEED, 1), startSize=0.1, endSize=0.1,
                                startColor="[1, 0.92, 0.75, 1]", endColor="[1, 0.8, 0.5, 0.3]",
                                maxParticles=4, sortingOrder=9)),
-        ("SmokeEFF", muzzle, fx(sprite="art/pistol/common/smoke.svg", lifetime=1.1, lifetimeSpread=0.2,
+        ("SmokeEFF", muzzle, fx(sprite="art/pistol/common/smoke.svg", lifetime=1.0, lifetimeSpread=0.2,
                                 speed=1.6, speedSpread=0.5, direction="[1, 0.35, 0]", spread=22, drag=2.5,
-                                gravity="[0, 0.9, 0]", startSize=0.45, endSize=2.4, spinSpread=40,
-                                startColor="[0.92, 0.92, 0.92, 0.9]", endColor="[0.8, 0.8, 0.8, 0]",
-                                maxParticles=24, sortingOrder=11)),
+                                gravity="[0, 0.9, 0]", startSize=0.45, endSize=1.5, spinSpread=40,
+                                startColor="[0.95, 0.95, 0.95, 1]", endColor="[0.8, 0.8, 0.8, 0]",
+                                maxParticles=7, sortingOrder=11)),
         ("MuzzleSmoke", muzzle, fx(sprite="art/pistol/common/smoke.svg", emitWith="Telo/SmokeEFF",
-                                   emitWithCount=4, lifetime=1.1, lifetimeSpread=0.25, speed=1.1,
+                                   emitWithCount=2, lifetime=0.9, lifetimeSpread=0.2, speed=1.1,
                                    speedSpread=0.5, direction="[1, 0.6, 0]", spread=50, drag=1.8,
-                                   gravity="[0, 1.1, 0]", startSize=0.4, endSize=2.2, spinSpread=60,
-                                   startColor="[0.88, 0.88, 0.88, 0.75]", endColor="[0.8, 0.8, 0.8, 0]",
-                                   maxParticles=60, sortingOrder=11)),
+                                   gravity="[0, 1.1, 0]", startSize=0.35, endSize=1.1, spinSpread=60,
+                                   startColor="[0.9, 0.9, 0.9, 0.95]", endColor="[0.8, 0.8, 0.8, 0]",
+                                   maxParticles=7, sortingOrder=11)),
         ("PortSmoke", port, fx(sprite="art/pistol/common/smoke.svg", emitWith="Telo/SmokeEFF",
-                               emitWithCount=2, lifetime=1.0, lifetimeSpread=0.2, speed=0.5,
+                               emitWithCount=1, lifetime=0.9, lifetimeSpread=0.2, speed=0.5,
                                speedSpread=0.2, direction="[0, 1, 0]", spread=35, drag=1.5,
-                               gravity="[0, 1.2, 0]", startSize=0.25, endSize=1.3, spinSpread=60,
-                               startColor="[0.88, 0.88, 0.88, 0.65]", endColor="[0.8, 0.8, 0.8, 0]",
-                               maxParticles=40, sortingOrder=10)),
+                               gravity="[0, 1.2, 0]", startSize=0.25, endSize=1.0, spinSpread=60,
+                               startColor="[0.9, 0.9, 0.9, 0.85]", endColor="[0.8, 0.8, 0.8, 0]",
+                               maxParticles=4, sortingOrder=10)),
         ("CauraEFF", port, fx(sprite="art/pistol/common/case.svg", lifetime=2.0, speed=throw(CASE_RING),
                               speedSpread=0.3, direction="[-0.2, 1, 0]", spread=6, startSize=0.36, endSize=0.36,
                               startColor="[1, 1, 1, 1]", endColor="[1, 1, 1, 0.6]", spinSpread=1100,
-                              rotationSpread=30, startRotation=60, maxParticles=40, sortingOrder=10, **falling)),
+                              rotationSpread=30, startRotation=60, maxParticles=14, sortingOrder=10, **falling)),
         ("MetakEFF", port, fx(sprite="art/pistol/common/cartridge.svg", lifetime=2.0,
                               speed=throw(CARTRIDGE_RING), speedSpread=0.3, direction="[-0.2, 1, 0]", spread=6, startSize=0.52, endSize=0.52,
                               startColor="[1, 1, 1, 1]", endColor="[1, 1, 1, 0.6]", spinSpread=700,
-                              rotationSpread=30, startRotation=60, maxParticles=20, sortingOrder=10,
+                              rotationSpread=30, startRotation=60, maxParticles=14, sortingOrder=10,
                               **falling)),
     ]
 
@@ -1110,17 +1109,16 @@ def write_effect_templates(g, k):
     with open(os.path.join(TPL, "metak.yaml"), "w") as f:
         f.write("\n".join(L) + "\n")
 
-    # The simple pistol's shot: flash, glow and the glint on the slide for three frames, sparks
-    # that streak off and fade, smoke that grows, rises and thins over a second.
+    # The simple pistol's shot: the flash with its glow and the glint on the slide for two
+    # frames, sparks that streak off and fade, smoke that grows, rises and thins over a second.
     size = g["flash"]
     rng = random.Random(6)
     on = [[0, 1], [FLASH_LIFE, 0]]
     top = k["top"] - muzzle[1]
     sb = k["slide_box"]
-    tracks = [track("glow", "shown", on), track("star", "shown", on), track("glint", "shown", on),
+    tracks = [track("star", "shown", on), track("glint", "shown", on),
               track("star", "scale", [[0, 0.85, 0.85, 1], [FLASH_LIFE, 1.1, 1.05, 1]])]
-    kids = [("glow", (0, 0), "glow.svg", size * 1.25, 12, "additive"),
-            ("star", (size * 0.32, 0), "flash.svg", size, 14, "additive"),
+    kids = [("star", (size * 0.22, 0), "flash.svg", size * 1.15, 14, "additive"),
             ("glint", ((sb[0] + sb[2]) / 2 + 0.4 - muzzle[0], top + 0.02), "glint.svg",
              (sb[2] - sb[0]) * 0.7, 9, "additive")]
     for i in range(8):
@@ -1145,12 +1143,12 @@ def write_effect_templates(g, k):
          "  components:", "    - fire: {}", "    - unisti: {}", "    - Animator:", "        defaultState: flash",
          "        states:", states_yaml({"flash": tracks}, 10), "  children:"]
     for name, at, pic, width, order, blend in kids:
-        ppu = round(100 * {"glow.svg": 1.0, "flash.svg": 1.0, "glint.svg": 1.0, "spark.svg": 0.16,
+        ppu = round(100 * {"flash.svg": 1.0, "glint.svg": 1.0, "spark.svg": 0.16,
                            "smoke.svg": 0.6}[pic] / width, 2)
         L += [f"    - name: {name}", f"      position: {vec(*at, 0)}", "      components:",
               f"        - SpriteRenderer: {{sprite: {{file: art/pistol/common/{pic}, pixelsPerUnit: {fmt(ppu)}}}, "
               f"sortingOrder: {order}, blend: {blend}"
-              + (", shown: false}" if name in ("glow", "star", "glint") else "}")]
+              + (", shown: false}" if name in ("star", "glint") else "}")]
     with open(os.path.join(TPL, "fire.yaml"), "w") as f:
         f.write("\n".join(L) + "\n")
 

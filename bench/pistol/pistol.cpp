@@ -2,11 +2,13 @@
 // and every shot's routines, particles and sounds, with infinite ammunition so the burst never
 // runs dry. Drawn: the same, each frame drawn by the software renderer at 1280x720 as a headless
 // run draws it, with the median and 95th percentile of the frame times as counters.
+// GUNSIM_BENCH_CONTENT=DIR runs it on another content folder (an older one, to compare).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <vector>
 
 #include "engine/content/yaml/ContentLoader.h"
@@ -25,7 +27,8 @@ namespace {
 Control* holdBurst(World& w) {
   Registry::resetStatics();  // every run starts a fresh game
   w.setScreenSize({1280, 720});
-  w.setTemplates(loadContent(GUNSIM_CONTENT_DIR));
+  const char* dir = std::getenv("GUNSIM_BENCH_CONTENT");
+  w.setTemplates(loadContent(dir ? dir : GUNSIM_CONTENT_DIR));
   w.loadScene("Start");
   for (int i = 0; i < 60; ++i) w.step();
   _gameControl::revoBool = false;

@@ -37,7 +37,7 @@ TEST(PistolShot, TheFlashAndTheGlintShowForTwoOrThreeFrames) {
     gun.load();
     // Frames in which each light shows, and in which all of them show together.
     std::map<std::string, int> frames;
-    const char* const lights[] = {"FlashStar", "FlashGlow", "Glint"};
+    const char* const lights[] = {"FlashStar", "Glint"};
     sim.press("okidac");
     for (int f = 0; f < 30; ++f) {
       bool all = true;
@@ -121,13 +121,15 @@ TEST(SimplePistolShot, ItsFlashShowsForTwoOrThreeFramesAndItsCaseRestsOnTheBench
     floorY = effect(pistol, "CauraEFF").floorY;
   }
   sim.press("okidac");
-  sim.release();
   Object* fire = gun.part("Body").child("fire(Clone)");
   ASSERT_NE(fire, nullptr);
-  int shown = 1;  // the frame of the touch
+  int shown = 0;  // frames drawn with the flash, from the frame of the touch
   for (int f = 0; f < 20; ++f) {
-    sim.frame();
     shown += fire->findPath("star")->get<SpriteRenderer>()->shown();
+    if (f == 0)
+      sim.release();
+    else
+      sim.frame();
   }
   EXPECT_GE(shown, 2);
   EXPECT_LE(shown, 3);
