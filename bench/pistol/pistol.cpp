@@ -3,7 +3,6 @@
 // runs dry. Drawn: the same, each frame drawn by the software renderer at 1280x720 as a headless
 // run draws it, with the median and 95th percentile of the frame times as counters.
 // GUNSIM_BENCH_CONTENT=DIR runs it on another content folder (an older one, to compare).
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,11 +10,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/DrawnWorld.h"
 #include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
-#include "engine/render/sdl/SdlRenderer.h"
 #include "game/_gameControl.h"
 #include "pistol/Control.h"
 
@@ -65,12 +64,8 @@ void BM_PistolBurstFrame(benchmark::State& state) {
 BENCHMARK(BM_PistolBurstFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_PistolBurstFrameDrawn(benchmark::State& state) {
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  SDL_Init(0);
-  auto renderer = SdlRenderer::headless(1280, 720, {});
-  World w;
-  w.services().renderer = renderer.get();
-  renderer->setDrawEveryFrame(true);
+  DrawnWorld drawn;
+  World& w = drawn.world;
   Control* pistol = holdBurst(w);
   if (!pistol) {
     state.SkipWithError("the pistol was not built");
