@@ -133,18 +133,20 @@ TEST(SimplePistolShot, ItsFlashShowsForTwoOrThreeFramesAndItsCaseRestsOnTheBench
   }
   EXPECT_GE(shown, 2);
   EXPECT_LE(shown, 3);
-  Object* thrown = nullptr;
+  Ref<Object> thrown;
   while (!thrown && sim.time() < 1) {
     sim.frame();
     thrown = gun.part("Body").child("caura(Clone)");
   }
-  ASSERT_NE(thrown, nullptr);
+  ASSERT_TRUE(thrown);
   const double born = sim.time();
   float lowest = 1e9f, restY = 0;
   double restAt = -1;
   Vec3 last = thrown->transform().position();
-  while (sim.time() - born < 1.45) {
+  // It is gone 1.5 s after it was made; watch it until a little before.
+  while (sim.time() - born < 1.4) {
     sim.frame();
+    ASSERT_TRUE(thrown) << "gone early";
     const Vec3 p = thrown->transform().position();
     lowest = std::min(lowest, p.y);
     if (p.x == last.x && p.y == last.y) {
