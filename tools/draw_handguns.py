@@ -245,7 +245,7 @@ def grid_dots(poly, pitch, jitter, rng):
 GUNS = {
     1: dict(
         flash=1.9,
-        model="Beretta 92FS", length=217, height=137, barrel=125, cal=9.0, cap=15,
+        model="Beretta 92FS", length=217, height=137, barrel=125, shot="shot_9mm", cal=9.0, cap=15,
         rafal=False, trig_slide=False, finish="blued", title="full-size service pistol",
         slide_c="#25282e", frame_c="#202227", grip_c="#17181a", barrel_c="#505660", grip="checker",
         slide=[(8, 100), (212, 100), (214, 104), (214, 126), (211, 131), (199, 131), (196, 127),
@@ -272,7 +272,7 @@ GUNS = {
         marks=[(58, 110, 34), (150, 95, 16)], rail=None, grooves=None),
     2: dict(
         flash=1.35,
-        model="Walther PPK", length=155, height=100, barrel=83, cal=7.65, cap=7,
+        model="Walther PPK", length=155, height=100, barrel=83, shot="shot_380", cal=7.65, cap=7,
         rafal=False, trig_slide=True, finish="stainless", title="compact",
         slide_c="#b7bcc2", frame_c="#aab0b7", grip_c="#19191b", barrel_c="#8d939a", grip="checker",
         slide=[(6, 70), (150, 70), (154, 73), (155, 79), (154, 86), (150, 92), (144, 95),
@@ -297,7 +297,7 @@ GUNS = {
         marks=[(50, 80, 28)], rail=None, grooves=None),
     3: dict(
         flash=1.9,
-        model="Glock 18", length=202, height=138, barrel=114, cal=9.0, cap=17,
+        model="Glock 18", length=202, height=138, barrel=114, shot="shot_9mm", cal=9.0, cap=17,
         rafal=True, trig_slide=False, finish="polymer", title="select-fire pistol",
         slide_c="#2c2e31", frame_c="#1e1f21", grip_c="#232426", barrel_c="#55595f", grip="stipple",
         slide=[(16, 104), (200, 104), (202, 107), (202, 128), (199, 132), (20, 132), (17, 130),
@@ -321,7 +321,7 @@ GUNS = {
         marks=[(150, 115, 22)], rail=(132, 188, 89), grooves=None),
     4: dict(
         flash=2.5,
-        model="Desert Eagle Mark XIX .44 Magnum", length=273, height=159, barrel=152, cal=11.2,
+        model="Desert Eagle Mark XIX .44 Magnum", length=273, height=159, barrel=152, shot="shot_44", cal=11.2,
         cap=13, rafal=True, trig_slide=True, finish="nickel", title="long-barrel magnum",
         slide_c="#d3d7dc", frame_c="#c6cad0", grip_c="#141414", barrel_c="#cfd3d8", grip="rubber",
         slide=[(4, 112), (176, 112), (176, 150), (10, 150), (6, 147), (4, 140)],
@@ -346,7 +346,7 @@ GUNS = {
         marks=[(64, 128, 44), (200, 130, 40)], rail=None, grooves=(96, 116)),
     5: dict(
         flash=2.2,
-        model="Colt M1911A1", length=216, height=140, barrel=127, cal=11.5, cap=6,
+        model="Colt M1911A1", length=216, height=140, barrel=127, shot="shot_45acp", cal=11.5, cap=6,
         rafal=False, trig_slide=False, finish="two-tone", title="classic single-stack",
         slide_c="#c2c6cb", frame_c="#1f2633", grip_c="#6e3b1c", barrel_c="#9aa0a7", grip="wood",
         slide=[(14, 104), (214, 104), (216, 106), (216, 130), (214, 132), (22, 132), (16, 130),
@@ -370,7 +370,7 @@ GUNS = {
         marks=[(70, 112, 40), (150, 116, 30)], rail=None, grooves=None),
     6: dict(
         flash=1.6,
-        model="Makarov PM", length=161, height=127, barrel=93.5, cal=9.0, cap=0,
+        model="Makarov PM", length=161, height=127, barrel=93.5, shot="shot_380", cal=9.0, cap=0,
         rafal=False, trig_slide=False, finish="blued", title="simple pistol",
         slide_c="#1f2534", frame_c="#1c2130", grip_c="#5a2c15", barrel_c="#3d4452", grip="wood",
         slide=[(6, 92), (158, 92), (161, 96), (161, 110), (159, 116), (153, 121), (146, 123),
@@ -1027,7 +1027,7 @@ def write_templates():
          "template: pistol", "object:", "  name: pistol",
          "  components:", "    - shakeRotate: {}", "  children:"]
     obj(L, 4, "Telo", (0, 0, 0),
-        [control_fields(g), "AudioSource: {clip: pistol_shot}", animator(SHAKE)],
+        [control_fields(g), "AudioSource: {clip: %s}" % g["shot"], animator(SHAKE)],
         frame_child(k) + parts_children(1, g, k, 6, True))
     with open(os.path.join(TPL, "pistol.yaml"), "w") as f:
         f.write("\n".join(L) + "\n")
@@ -1039,7 +1039,8 @@ def write_templates():
              + (", a burst position on the lever" if g["rafal"] else "")
              + (", a sliding trigger" if g["trig_slide"] else "") + ".",
              f"template: \"{n}\"", "extends: pistol", "object:", "  children:"]
-        obj(L, 4, "Telo", None, [control_fields(g)], frame_child(k, False) + parts_children(n, g, k, 6, False))
+        obj(L, 4, "Telo", None, [control_fields(g), "AudioSource: {clip: %s}" % g["shot"]],
+            frame_child(k, False) + parts_children(n, g, k, 6, False))
         with open(os.path.join(TPL, f"{n}.yaml"), "w") as f:
             f.write("\n".join(L) + "\n")
 
@@ -1140,7 +1141,8 @@ def write_effect_templates(g, k):
     L = ["# The muzzle flash of the simple pistol, with its sparks, smoke and the glint on the slide;",
          "# gone 1.5 s after it was made.",
          "template: fire", "object:", "  name: fire", f"  position: {vec(muzzle[0], muzzle[1], 0)}",
-         "  components:", "    - fire: {}", "    - unisti: {}", "    - Animator:", "        defaultState: flash",
+         "  components:", "    - fire: {}", "    - unisti: {}",
+         f"    - AudioSource: {{clip: {GUNS[6]['shot']}, playOnEnable: true}}", "    - Animator:", "        defaultState: flash",
          "        states:", states_yaml({"flash": tracks}, 10), "  children:"]
     for name, at, pic, width, order, blend in kids:
         ppu = round(100 * {"flash.svg": 1.0, "glint.svg": 1.0, "spark.svg": 0.16,

@@ -162,5 +162,31 @@ TEST(SimplePistolShot, ItsFlashShowsForTwoOrThreeFramesAndItsCaseRestsOnTheBench
   EXPECT_GE(lowest, floorY - 1e-3);
 }
 
+// Each shot is heard in its gun's calibre; the simple pistol's flash carries its shot.
+TEST(PistolShot, IsHeardInItsGunsCalibre) {
+  struct Case {
+    const char* gun;
+    const char* object;
+    const char* sound;
+  };
+  const Case cases[] = {{"1", "Telo", "shot_9mm"},   {"2", "Telo", "shot_380"},
+                        {"3", "Telo", "shot_9mm"},   {"4", "Telo", "shot_44"},
+                        {"5", "Telo", "shot_45acp"}, {"6", "fire(Clone)", "shot_380"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("handgun ") + c.gun);
+    Sim sim;
+    PistolScreen gun(sim, c.gun);
+    if (std::string(c.gun) != "6") gun.load();
+    sim.press("okidac");
+    sim.release();
+    const std::vector<Event> heard = sim.events(EventKind::Sound);
+    const auto shot = std::find_if(heard.begin(), heard.end(), [&](const Event& e) {
+      return e.obj == c.object && e.text.rfind("shot_", 0) == 0;
+    });
+    ASSERT_NE(shot, heard.end()) << "no shot heard";
+    EXPECT_EQ(shot->text, c.sound);
+  }
+}
+
 }  // namespace
 }  // namespace gunsim::test
