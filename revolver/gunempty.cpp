@@ -17,6 +17,8 @@ void gunempty::onCreate() {
 
 void gunempty::onPointerDown() {
   if (!lockSC::locktrig) return;
+  // A press while the rod is still out pushes nothing more.
+  if (!guncontrol::emptytrig) dropCases();
   guncontrol::emptytrig = true;
   anime->play("gunanime");
   anime2->play("emptyanim");
@@ -26,6 +28,17 @@ void gunempty::onPointerDown() {
   store.save();
   startRoutine(&gunempty::gunwait);
   startRoutine(&gunempty::shellwait);
+}
+
+// What each chamber of this cylinder holds falls out: a case where it fired, a round where not.
+void gunempty::dropCases() {
+  int fired = 0, live = 0;
+  for (int k = 1; k <= guncontrol::bulletnumber; ++k) {
+    if (guncontrol::bulletState(k) == 2) ++fired;
+    if (guncontrol::bulletState(k) == 1) ++live;
+  }
+  if (fired > 0) caseEFF->emit(fired);
+  if (live > 0) roundEFF->emit(live);
 }
 
 // Loading is allowed again once metakint is back to 0, 1.2 s after the press.
@@ -54,7 +67,9 @@ Routine gunempty::shellwait() {
 GUNSIM_REGISTER(gunempty) {
   c.field("Prazni", &gunempty::Prazni)
       .field("gunobj", &gunempty::gunobj)
-      .field("emptyobj", &gunempty::emptyobj);
+      .field("emptyobj", &gunempty::emptyobj)
+      .field("caseEFF", &gunempty::caseEFF)
+      .field("roundEFF", &gunempty::roundEFF);
   c.routine("gunwait", &gunempty::gunwait).routine("shellwait", &gunempty::shellwait);
 }
 

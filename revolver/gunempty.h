@@ -4,12 +4,14 @@
 //
 // Routines: "gunwait", "shellwait". Store key: "runonceS".
 // Fields: Prazni (one case falling), gunobj (animator: "gunanime", "gunanime stop"), emptyobj
-// (animator: "emptyanim", "emptystop").
+// (animator: "emptyanim", "emptystop"), caseEFF and roundEFF (the fired cases and the live
+// rounds the rod pushes out, as falling particles).
 #pragma once
 
 #include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/core/Component.h"
 
 namespace gunsim {
@@ -20,6 +22,8 @@ class gunempty : public Behaviour {
   Ref<AudioSource> Prazni;
   Ref<Object> gunobj;
   Ref<Object> emptyobj;
+  Ref<ParticleEffect> caseEFF;
+  Ref<ParticleEffect> roundEFF;
 
   void onCreate() override;
   void onPointerDown() override;
@@ -28,6 +32,8 @@ class gunempty : public Behaviour {
   Routine shellwait();
 
  private:
+  void dropCases();
+
   Ref<Animator> anime;
   Ref<Animator> anime2;
   int brojac = 0;  // cases still to drop
