@@ -24,13 +24,9 @@ float numberOrZero(float v) {
 
 }  // namespace
 
+// The joystick aims first.
 void positionSR::onCreate() {
-  show(*fireSprite, false);
-  zoomanim = animatorOf(zoomObj);
-  zoomanim->setSpeed(0);
-  range::screenBuilt();
-  range::tintTiltSwitch(*inputAcc, false);
-  Acc = false;
+  startControls(false);
 }
 
 void positionSR::update() {
@@ -63,63 +59,12 @@ void positionSR::press() {
   if (!hit) return;
   const std::string& name = hit->name();
   if (name == inputAcc->name()) switchTilt();
-  if (name == zoomP->name()) zoomIn();
-  if (name == zoomM->name()) zoomOut();
-  if (name == shootObj->name()) fire();
-  if (name == applicationback->name()) back();
-}
-
-void positionSR::fire() {
-  firestart = true;
-  audio1->play();
-  startRoutine(&positionSR::firespritewait);
-}
-
-void positionSR::zoomIn() {
-  zoomanim->setSpeed(1);
-}
-
-void positionSR::zoomOut() {
-  zoomanim->setSpeed(-1);
-}
-
-void positionSR::zoomStop() {
-  zoomanim->setSpeed(0);
-}
-
-void positionSR::switchTilt() {
-  range::tintTiltSwitch(*inputAcc, !Acc);
-  Acc = !Acc;
-}
-
-void positionSR::back() {
-  range::leaveForHolder();
-}
-
-Routine positionSR::firespritewait() {
-  return range::kick(handObj, fireSprite);
+  pressControls(name);
 }
 
 GUNSIM_REGISTER(positionSR) {
-  c.field("audio1", &positionSR::audio1)
-      .field("handObj", &positionSR::handObj)
-      .field("inputAcc", &positionSR::inputAcc)
-      .field("fireSprite", &positionSR::fireSprite)
-      .field("zoomObj", &positionSR::zoomObj)
-      .field("zoomP", &positionSR::zoomP)
-      .field("zoomM", &positionSR::zoomM)
-      .field("shootingRange", &positionSR::shootingRange)
-      .field("applicationback", &positionSR::applicationback)
-      .field("shootObj", &positionSR::shootObj)
-      .field("XxTemp", &positionSR::XxTemp)
-      .field("YYTemp", &positionSR::YYTemp);
-  c.message("fire", &positionSR::fire)
-      .message("zoomIn", &positionSR::zoomIn)
-      .message("zoomOut", &positionSR::zoomOut)
-      .message("zoomStop", &positionSR::zoomStop)
-      .message("switchTilt", &positionSR::switchTilt)
-      .message("back", &positionSR::back);
-  c.routine("firespritewait", &positionSR::firespritewait);
+  positionSR::registerControls(c);
+  c.field("XxTemp", &positionSR::XxTemp).field("YYTemp", &positionSR::YYTemp);
   c.statik("firestart", &positionSR::firestart);
 }
 

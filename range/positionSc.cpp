@@ -41,13 +41,10 @@ const StepButton kStepButtons[] = {
 
 }  // namespace
 
+// The tilt aims first.
 void positionSc::onCreate() {
-  show(*fireSprite, false);
   loptaanim = animatorOf(lopta);
-  zoomanim = animatorOf(zoomObj);
-  zoomanim->setSpeed(0);
-  range::screenBuilt();
-  range::tintTiltSwitch(*inputAcc, true);
+  startControls(true);
 }
 
 void positionSc::update() {
@@ -79,10 +76,7 @@ void positionSc::press() {
       startRoutine(b.routine);
       loptaanim->play(b.ball);
     }
-  if (name == zoomP->name()) zoomIn();
-  if (name == zoomM->name()) zoomOut();
-  if (name == shootObj->name()) fire();
-  if (name == applicationback->name()) back();
+  pressControls(name);
 }
 
 // A release anywhere stops every step, centres the ball and holds the zoom.
@@ -91,33 +85,6 @@ void positionSc::release() {
   for (const StepButton& b : kStepButtons) stopRoutine(b.routine);
   loptaanim->play("lopta");
   zoomStop();
-}
-
-void positionSc::fire() {
-  firestart = true;
-  audio1->play();
-  startRoutine(&positionSc::firespritewait);
-}
-
-void positionSc::zoomIn() {
-  zoomanim->setSpeed(1);
-}
-
-void positionSc::zoomOut() {
-  zoomanim->setSpeed(-1);
-}
-
-void positionSc::zoomStop() {
-  zoomanim->setSpeed(0);
-}
-
-void positionSc::switchTilt() {
-  range::tintTiltSwitch(*inputAcc, !Acc);
-  Acc = !Acc;
-}
-
-void positionSc::back() {
-  range::leaveForHolder();
 }
 
 // ---- Routines -----------------------------------------------------------------------------
@@ -165,15 +132,9 @@ Routine positionSc::steps(bool watchY, float bound, Vec3 step) {
   }
 }
 
-Routine positionSc::firespritewait() {
-  return range::kick(handObj, fireSprite);
-}
-
 GUNSIM_REGISTER(positionSc) {
-  c.field("audio1", &positionSc::audio1)
-      .field("handObj", &positionSc::handObj)
-      .field("inputAcc", &positionSc::inputAcc)
-      .field("positionXp", &positionSc::positionXp)
+  positionSc::registerControls(c);
+  c.field("positionXp", &positionSc::positionXp)
       .field("positionXm", &positionSc::positionXm)
       .field("positionYp", &positionSc::positionYp)
       .field("positionYm", &positionSc::positionYm)
@@ -181,23 +142,10 @@ GUNSIM_REGISTER(positionSc) {
       .field("objlevo", &positionSc::objlevo)
       .field("dolelevo", &positionSc::dolelevo)
       .field("doledesno", &positionSc::doledesno)
-      .field("fireSprite", &positionSc::fireSprite)
-      .field("zoomObj", &positionSc::zoomObj)
-      .field("zoomP", &positionSc::zoomP)
-      .field("zoomM", &positionSc::zoomM)
-      .field("shootingRange", &positionSc::shootingRange)
-      .field("applicationback", &positionSc::applicationback)
       .field("lopta", &positionSc::lopta)
-      .field("shootObj", &positionSc::shootObj)
       .field("speed", &positionSc::speed)
       .field("x", &positionSc::x)
       .field("y", &positionSc::y);
-  c.message("fire", &positionSc::fire)
-      .message("zoomIn", &positionSc::zoomIn)
-      .message("zoomOut", &positionSc::zoomOut)
-      .message("zoomStop", &positionSc::zoomStop)
-      .message("switchTilt", &positionSc::switchTilt)
-      .message("back", &positionSc::back);
   c.routine("xplus", &positionSc::xplus)
       .routine("xminus", &positionSc::xminus)
       .routine("yplus", &positionSc::yplus)
@@ -205,8 +153,7 @@ GUNSIM_REGISTER(positionSc) {
       .routine("XXdesno", &positionSc::XXdesno)
       .routine("XXlevo", &positionSc::XXlevo)
       .routine("YYlevo", &positionSc::YYlevo)
-      .routine("YYdesno", &positionSc::YYdesno)
-      .routine("firespritewait", &positionSc::firespritewait);
+      .routine("YYdesno", &positionSc::YYdesno);
   c.statik("firestart", &positionSc::firestart);
 }
 

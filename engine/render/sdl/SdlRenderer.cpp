@@ -67,6 +67,7 @@ struct Quad {
   SDL_FPoint corner[4];
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v0 is the top row
   SDL_Color color;
+  BlendMode blend = BlendMode::Alpha;
   bool affine = true;  // no perspective divide happened: a parallelogram on screen
   int layer = 0, order = 0;
   float depth = 0;  // distance in front of the camera: far ones first
@@ -270,6 +271,7 @@ struct SdlRenderer::Impl {
       const Mat4 mvp = viewProj * model;
       Quad q;
       q.color = toSdl(d.color);
+      q.blend = d.blend;
       q.layer = d.layerValue();
       q.order = d.sortingOrder;
       q.depth = depthOf(o.transform().position());
@@ -351,9 +353,9 @@ struct SdlRenderer::Impl {
       }
       const int layer = SortingLayers::value(fx.sortingLayer);
       for (const Particle& p : fx.particles()) {
-        float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1;
-        float size = lerp(fx.startSize, fx.endSize, t);
-        float rad = p.rotation * kDegToRad;
+        const Vec2 seen{dot(p.velocity, right), dot(p.velocity, upAxis)};
+        const ParticleShape shape = fx.shapeOf(p, seen);
+        float rad = shape.angle * kDegToRad;
         Vec3 r = right * std::cos(rad) + upAxis * std::sin(rad);
         Vec3 u = upAxis * std::cos(rad) - right * std::sin(rad);
         Mat4 model;  // columns: r, u, forward, position
@@ -363,13 +365,14 @@ struct SdlRenderer::Impl {
         Quad q;
         q.texture = tex;
         q.u0 = u0, q.u1 = u1, q.v0 = v0, q.v1 = v1;
-        q.color = toSdl(lerp(fx.startColor, fx.endColor, t));
+        q.color = toSdl(shape.color);
+        q.blend = fx.blend;
         q.layer = layer;
         q.order = fx.sortingOrder;
         q.depth = depthOf(p.position);
         q.seq = seq++;
-        float h = size / 2;
-        if (project(viewProj * model, screen, -h, -h, h, h, q)) quads.push_back(q);
+        float h = shape.width / 2;
+        if (project(viewProj * model, screen, -shape.length, -h, h, h, q)) quads.push_back(q);
       }
     }
 
@@ -423,8 +426,12 @@ struct SdlRenderer::Impl {
   }
 
   void drawQuads() {
-    for (const Quad& q : quads)
+    for (const Quad& q : quads) {
+      const bool additive = q.blend == BlendMode::Additive;
+      if (additive) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_ADD);
       if (!drawFast(q)) drawGeometry(q);
+      if (additive) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
+    }
   }
 
   void drawCommand(const OverlayCommand& cmd) {
