@@ -27,8 +27,7 @@ void chamber3d::update() {
 // when the gun tilts or swings it out.
 void chamber3d::RotateBure() {
   Transform& t = object().transform();
-  t.setLocalRotation(
-      slerp(t.localRotation(), Quat::axisAngle({1, 0, 0}, rotateBure), rotateFloat));
+  t.setLocalRotation(slerp(t.localRotation(), Quat::axisAngle({1, 0, 0}, rotateBure), rotateFloat));
 }
 
 void chamber3d::onPointerDown() {

@@ -17,8 +17,8 @@ void gunempty::onCreate() {
 
 void gunempty::onPointerDown() {
   if (!lockSC::locktrig) return;
-  // A press while the rod is still out pushes nothing more.
-  if (!guncontrol::emptytrig) dropCases();
+  // A press while the rod is still out pushes nothing more out.
+  if (!guncontrol::emptytrig) takeOut();
   guncontrol::emptytrig = true;
   anime->play("gunanime");
   anime2->play("emptyanim");
@@ -30,15 +30,15 @@ void gunempty::onPointerDown() {
   startRoutine(&gunempty::shellwait);
 }
 
-// What each chamber of this cylinder holds falls out: a case where it fired, a round where not.
-void gunempty::dropCases() {
-  int fired = 0, live = 0;
+// What the rod pushes out of this cylinder's chambers, in chamber order: a case where the
+// chamber fired, a round where it did not.
+void gunempty::takeOut() {
+  falling.clear();
   for (int k = 1; k <= guncontrol::bulletnumber; ++k) {
-    if (guncontrol::bulletState(k) == 2) ++fired;
-    if (guncontrol::bulletState(k) == 1) ++live;
+    const int state = guncontrol::bulletState(k);
+    if (state == 2) falling.push_back(caseEFF);
+    if (state == 1) falling.push_back(roundEFF);
   }
-  if (fired > 0) caseEFF->emit(fired);
-  if (live > 0) roundEFF->emit(live);
 }
 
 // Loading is allowed again once metakint is back to 0, 1.2 s after the press.
@@ -53,7 +53,8 @@ Routine gunempty::gunwait() {
   brojac = 0;
 }
 
-// brojac is read on every pass, so the reset in gunwait ends the drops.
+// brojac is read on every pass, so the reset in gunwait ends the drops. Each drop lets the next
+// case or round fall, so no two land in the same frame.
 Routine gunempty::shellwait() {
   for (int k = 1; k <= 6; ++k)
     if (guncontrol::bulletState(k) > 0) ++brojac;
@@ -61,6 +62,9 @@ Routine gunempty::shellwait() {
   for (int i = 0; i < brojac; ++i) {
     co_await seconds(0.15f);
     Prazni->play();
+    if (falling.empty()) continue;
+    falling.front()->emit(1);
+    falling.erase(falling.begin());
   }
 }
 

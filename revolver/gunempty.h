@@ -8,6 +8,8 @@
 // rounds the rod pushes out, as falling particles).
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
@@ -32,11 +34,12 @@ class gunempty : public Behaviour {
   Routine shellwait();
 
  private:
-  void dropCases();
+  void takeOut();
 
   Ref<Animator> anime;
   Ref<Animator> anime2;
-  int brojac = 0;  // cases still to drop
+  int brojac = 0;                            // cases still to drop
+  std::vector<Ref<ParticleEffect>> falling;  // pushed out, not yet fallen
 };
 
 }  // namespace gunsim

@@ -1,20 +1,22 @@
 #!/usr/bin/env python3
 """Draws the revolvers (one SVG per moving part) and writes the revolver templates.
 
-    python3 tools/draw_revolvers.py [REPO]
+    python3 tools/draw_revolvers.py [REPO] [--points]
 
 Writes content/art/revolver/<model>/ and the revolver templates: RevolverBase and 1R..5R in
 content/templates/main, the ten classic ones in content/templates/classic. Edit the guns here,
 not in those files. Each gun is laid out in inches from its real proportions (overall length,
 height, barrel, cylinder, grip angle) with the cylinder's rear face at the origin, then scaled
 to world units; every SVG covers its part's box at 100 px per unit and its object sits at the
-part's pivot, so the parts join where the real ones do.
+part's pivot, so the parts join where the real ones do. --points prints where each gun's palm
+and muzzle are, for pictures of the guns that pin those points (the range's held revolvers).
 """
 import math
 import os
 import sys
 
-ROOT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
+ARGS = [a for a in sys.argv[1:] if not a.startswith("--")]
+ROOT = ARGS[0] if ARGS else os.path.join(os.path.dirname(__file__), "..")
 ART = os.path.join(ROOT, "content/art/revolver")
 MAIN = os.path.join(ROOT, "content/templates/main")
 CLASSIC = os.path.join(ROOT, "content/templates/classic")
@@ -308,16 +310,6 @@ def metal(svg, fin, a=(0, 0), b=(0, 1)):
     return svg.lin([(0, light), (14, spec, 0.9), (26, light), (55, base), (82, dark), (100, base)], a, b)
 
 
-def sheen(svg, fin, poly, top, bottom, x0, x1):
-    """The specular band along a part's upper edge and a soft reflection below it."""
-    base, light, dark, spec = FINISH[fin]
-    band = [(x0, top), (x1, top), (x1, top - (top - bottom) * 0.18), (x0, top - (top - bottom) * 0.18)]
-    g = svg.lin([(0, spec, 0), (20, spec, 0.75), (60, spec, 0.35), (100, spec, 0)], (0, 0), (1, 0))
-    for seg in [band]:
-        clipped = [p for p in seg]
-        svg.shape(clipped, g, "none", 0)
-
-
 def edge(svg, fin, pts, width=1.4):
     """The specular line along an edge that catches the light."""
     spec = FINISH[fin][3]
@@ -363,7 +355,7 @@ def layout(g):
     ribbed = g["barrel"] in ("rib", "riblug", "comp", "ported")
     G["sight_base"] = G["top"] - 0.01 if ribbed else G["bore"] + rb
     G["front_sight"] = G["sight_base"] + 0.2 * Dc
-    spur = G["top"] + (0.33 if saa else 0.26) * Dc
+    spur = G["top"] + (0.2 if saa else 0.14) * Dc
     top = max(sight, G["front_sight"], spur)
     G["spur_top"] = spur
     G["sight_top"] = sight
@@ -374,11 +366,14 @@ def layout(g):
     G["grear"] = rear
     G["top_y"] = top
     gh = G["gtop"] - bottom
-    # The grip's front strap starts under the hammer pin and leans back at the model's grip
-    # angle; its butt's back end is the rear point, which sets how deep the grip is.
-    gf_top = G["hammer_pin"][0] + 0.3 * Dc
-    butt_back = rear + (0.05 if g["gripshape"] != "plow" else 0.12)
-    G["lean"] = math.tan(math.radians(g.get("angle", 28 if saa else 20)))
+    # The grip's front strap starts under the hammer pin; its back strap runs straight from the
+    # hump behind the hammer to the butt's back end, the rear point, and the front strap leans
+    # with it: the published length and height give the grip's angle.
+    gf_top = G["hammer_pin"][0] - 0.1 * Dc
+    # the rounded butt reaches back to the rear point
+    butt_back = rear - (0.06 if g["gripshape"] != "plow" else -0.08)
+    G["hump"] = (gf_top - 0.55 * Dc - (0.1 if g["gripshape"] == "plow" else 0), G["hammer_pin"][1] - 0.05)
+    G["lean"] = (G["hump"][0] - butt_back) / (G["hump"][1] - bottom)
     G["gdepth"] = gf_top - butt_back - G["lean"] * gh
     G["gfront_top"] = gf_top
     return G
@@ -393,27 +388,28 @@ def grip_outline(g, G):
         return (x - (gt - y) * lean, y, r)
 
     shape = g["gripshape"]
+    # the back strap rises into the hump behind the hammer
+    hx, hy = G["hammer_pin"]
+    top_back = (*G["hump"], 0.45)
     if shape == "plow":  # the single action's plow handle curls back at the butt
         front = [at(gf, gt), at(gf + 0.04, gt - h * 0.35, 0.3), at(gf - 0.02, gb + h * 0.12, 0.3),
                  at(gf - 0.12, gb, 0.12)]
         back = [at(gf - dep - 0.22, gb + 0.02, 0.12), at(gf - dep - 0.1, gb + h * 0.35, 0.5),
-                at(gf - dep + 0.12, gt + 0.35, 0.4)]
+                top_back]
     elif shape in ("finger", "insert", "target"):
         k = 0.08 if shape == "finger" else 0.0
         front = [at(gf, gt), at(gf + 0.05, gt - h * 0.15, 0.15), at(gf - k, gt - h * 0.3, 0.12),
                  at(gf + 0.04, gt - h * 0.45, 0.15), at(gf - k, gt - h * 0.6, 0.12),
                  at(gf + 0.04, gt - h * 0.78, 0.15), at(gf, gb, 0.2)]
         back = [at(gf - dep - (0.1 if shape == "target" else 0), gb, 0.25),
-                at(gf - dep - 0.06, gt - h * 0.45, 0.4), at(gf - dep + 0.2, gt + 0.3, 0.35)]
+                at(gf - dep - 0.06, gt - h * 0.45, 0.4), top_back]
     elif shape == "boot":
         front = [at(gf, gt), at(gf + 0.03, gt - h * 0.4, 0.2), at(gf - 0.04, gb, 0.2)]
-        back = [at(gf - dep, gb, 0.3), at(gf - dep + 0.05, gt - h * 0.3, 0.3),
-                at(gf - dep + 0.25, gt + 0.3, 0.3)]
+        back = [at(gf - dep, gb, 0.3), at(gf - dep + 0.05, gt - h * 0.3, 0.3), top_back]
     else:  # round and square butts
         r = 0.45 if shape == "round" else 0.12
         front = [at(gf, gt), at(gf + 0.03, gt - h * 0.4, 0.2), at(gf, gb, r)]
-        back = [at(gf - dep, gb, r), at(gf - dep + 0.02, gt - h * 0.5, 0.3),
-                at(gf - dep + 0.22, gt + 0.3, 0.35)]
+        back = [at(gf - dep, gb, r), at(gf - dep + 0.02, gt - h * 0.5, 0.3), top_back]
     return front, back
 
 
@@ -428,13 +424,13 @@ def draw_frame(g, G, out, s):
     # The outline: top strap from the frame's front back over the cylinder, the hammer's slot,
     # down the back strap, round the butt, up the front strap, the guard, the frame's bottom.
     strap_rear = (hx + 0.05, top - 0.02)
-    guard_front = Lc * 0.55
+    guard_front = Lc * 0.45
     gy = bot - 0.95 * g["Dc"] * (0.85 if saa else 1)
     guard = [(guard_front, bot, 0.05), (guard_front + 0.1, bot - 0.35, 0.35),
              (guard_front - 0.25, gy, 0.45), (gfront[0][0] + 0.35, gy + 0.1, 0.4),
              (gfront[0][0] + 0.05, bot - 0.35, 0.2)]
     outer = ([(front, bot, 0.04), (front, top - 0.06, 0.04), (front - 0.12, top, 0.1),
-              (0.3, top, 0.2), (hx + 0.25, top - 0.02, 0.12), (hx - 0.02, hy + 0.3, 0.15)]
+              (0.3, top, 0.2), (hx + 0.3, top - 0.01, 0.15), (hx - 0.1, top - 0.22, 0.3)]
              + list(reversed(gback)) + list(reversed(gfront)) + list(reversed(guard)))
     window = [(0, -R - 0.01), (Lc + 0.01, -R - 0.01), (Lc + 0.01, R + 0.01), (0, R + 0.01)]
     gi = 0.13  # the guard's bar
@@ -493,11 +489,14 @@ def draw_grip(g, G, out, s):
     f = [(p[0] - 0.08, p[1], p[2] if len(p) > 2 else 0) for p in gfront]
     b = [(p[0] + 0.08, p[1], p[2] if len(p) > 2 else 0) for p in gback]
     top_y = G["gtop"] - 0.05
+    # The panels run up the frame's rear to the hump behind the hammer, as a revolver's do.
+    hump = (G["hump"][0] + 0.14, G["hump"][1] - 0.12, 0.3)
+    under = (G["hammer_pin"][0] - 0.12, top_y + 0.25, 0.25)
     panel = [(f[0][0] - 0.02, top_y - 0.05, 0.1)] + f[1:-1] + [
         (f[-1][0], f[-1][1] + 0.1, f[-1][2])] + [(b[0][0], b[0][1] + 0.1, b[0][2])] + b[1:-1] + [
-        (b[-1][0] + 0.05, top_y + 0.05, 0.2)]
+        hump, under]
     if g["gripshape"] == "plow":  # the one-piece grip fills the frame down to the butt
-        panel = [(f[0][0] - 0.02, top_y, 0.1)] + f[1:] + b[:-1] + [(b[-1][0], top_y + 0.1, 0.2)]
+        panel = [(f[0][0] - 0.02, top_y, 0.1)] + f[1:] + b[:-1] + [hump, under]
     box = bbox([panel])
     v = Svg(box, s)
     x0, y0, x1, y1 = box
@@ -679,16 +678,16 @@ def draw_hammer(g, G, out, s):
     saa = g["latch"] == "gate"
     body = [(hx + 0.12, hy - 0.12, 0.06), (hx + 0.3, G["top"] - 0.1, 0.08),
             (hx + 0.18, top - 0.05, 0.1), (hx - 0.2 * Dc, top, 0.08),
-            (hx - (0.5 if saa else 0.42) * Dc, top - 0.02, 0.06),
-            (hx - (0.48 if saa else 0.4) * Dc, top - 0.13, 0.06), (hx - 0.12, G["top"] - 0.02, 0.15),
+            (hx - (0.62 if saa else 0.56) * Dc, top - 0.03, 0.06),
+            (hx - (0.6 if saa else 0.54) * Dc, top - 0.13, 0.06), (hx - 0.3 * Dc, G["top"] - 0.12, 0.2),
             (hx - 0.16, hy - 0.08, 0.1)]
     box = bbox([body])
     v = Svg(box, s)
     v.shape(body, metal(v, "casehard" if saa and fin != "nickel" else fin, (0.2, 0), (0.8, 1)),
             "#07080a", 2.0)
     # knurling on the spur
-    spur = [(hx - (0.44 if saa else 0.38) * Dc, top - 0.03), (hx - 0.08 * Dc, top - 0.01),
-            (hx - 0.08 * Dc, top - 0.1), (hx - (0.44 if saa else 0.38) * Dc, top - 0.12)]
+    spur = [(hx - (0.58 if saa else 0.52) * Dc, top - 0.03), (hx - 0.12 * Dc, top - 0.01),
+            (hx - 0.12 * Dc, top - 0.1), (hx - (0.58 if saa else 0.52) * Dc, top - 0.12)]
     v.lines(hatch(spur, 80, 0.035), "#050505", 1.0, 0.7)
     edge(v, fin, [(hx + 0.25, G["top"] - 0.12), (hx + 0.14, top - 0.07), (hx - 0.2 * Dc, top - 0.02)])
     pin(v, (hx, hy), 0.05, fin)
@@ -762,11 +761,11 @@ def draw_cylinder(g, G, out, s):
     box = (0, -chord / 2, Lc, chord / 2)
     v = Svg(box, s)
     v.shape([(0, -chord / 2), (Lc, -chord / 2), (Lc, chord / 2), (0, chord / 2)],
-            v.lin([(0, dark), (6, light), (20, base), (70, base), (92, light), (100, dark)], (0, 0), (1, 0)),
-            "none", 0)
+            v.lin([(0, dark), (5, spec), (14, light), (50, light), (80, base), (93, spec), (100, dark)],
+                  (0, 0), (1, 0)), "none", 0)
     if g["latch"] != "gate" or fluted:
-        v.shape([(Lc * 0.18, -chord * 0.22, 0.02), (Lc * 0.3, -chord * 0.22, 0.02),
-                 (Lc * 0.3, chord * 0.22, 0.02), (Lc * 0.18, chord * 0.22, 0.02)], dark, "none", 0, 'opacity="0.8"')
+        v.shape([(Lc * 0.2, -chord * 0.12, 0.02), (Lc * 0.27, -chord * 0.12, 0.02),
+                 (Lc * 0.27, chord * 0.12, 0.02), (Lc * 0.2, chord * 0.12, 0.02)], dark, "none", 0, 'opacity="0.6"')
     if not fluted:  # the 1851's rolled naval scene: fine engraved lines
         for i in range(7):
             v.line((Lc * 0.12 + i * Lc * 0.11, -chord * 0.4), (Lc * 0.2 + i * Lc * 0.11, chord * 0.4),
@@ -776,8 +775,8 @@ def draw_cylinder(g, G, out, s):
     # a flute: the groove cut between two chambers
     v = Svg(box, s)
     v.shape([(0, -chord / 2), (Lc, -chord / 2), (Lc, chord / 2), (0, chord / 2)],
-            v.lin([(0, dark), (6, light), (20, base), (70, base), (92, light), (100, dark)], (0, 0), (1, 0)),
-            "none", 0)
+            v.lin([(0, dark), (5, spec), (14, light), (50, light), (80, base), (93, spec), (100, dark)],
+                  (0, 0), (1, 0)), "none", 0)
     if fluted:
         fl = [(Lc * 0.3, -chord * 0.42, 0.3), (Lc * 0.93, -chord * 0.4, 0.25), (Lc * 0.93, chord * 0.4, 0.25),
               (Lc * 0.3, chord * 0.42, 0.3)]
@@ -789,8 +788,9 @@ def draw_cylinder(g, G, out, s):
     box = (0, -R, Lc, R)
     v = Svg(box, s)
     v.shape([(0, -R), (Lc, -R), (Lc, R), (0, R)],
-            v.lin([(0, "#ffffff", 0.0), (12, spec, 0.55), (24, "#ffffff", 0.1), (50, "#000000", 0.0),
-                   (80, "#000000", 0.35), (100, "#000000", 0.7)], (0, 0), (0, 1)), "none", 0)
+            v.lin([(0, "#000000", 0.35), (8, "#ffffff", 0.0), (18, spec, 0.6), (30, "#ffffff", 0.08),
+                   (55, "#000000", 0.0), (85, "#000000", 0.25), (100, "#000000", 0.5)], (0, 0), (0, 1)),
+            "none", 0)
     v.shape([(0, -R), (Lc, -R), (Lc, R), (0, R)], "none", "#07080a", 2.2)
     v.line((0.04, -R + 0.02), (0.04, R - 0.02), dark, 2.0, 0.7)  # the rear bevel
     v.line((Lc - 0.04, -R + 0.02), (Lc - 0.04, R - 0.02), light, 1.5, 0.6)
@@ -1038,8 +1038,8 @@ def build(g):
     crane = Obj("Crane", (0, 0, 0.02), comps=[spr(f"{art}/crane.svg", tuple(
         (c - o) * s for c, o in zip(crane_box, (*G["crane_pin"], *G["crane_pin"]))), (0, 0), 3)])
     # The crane swings the cylinder out and turns it, so its rear face and chambers show.
-    out_pos = (0, -0.25 * R * s, -0.6)
-    out_rot = (-20, -58, 0)
+    out_pos = (0, -0.9 * R * s, -0.8)
+    out_rot = (-30, -55, 0)
     swing_kids = [cylinder, shade_o, rod] + ([crane] if not saa else [])
     swing = Obj("Swing", (*crane_pin, 0), comps=anim({
         "chamberstart": [track("", "position", [[0, *crane_pin, 0], [0.25, crane_pin[0] + out_pos[0],
@@ -1058,7 +1058,8 @@ def build(g):
     lp = W(latch_at)
     if saa:
         latch_comps = ["lockSC: {BurenceOtv: Sounds/BurenceOtv, BurenceZat: Sounds/BurenceZat, "
-                       "chamberObj: Gun/Tip/Body/Swing, lockColt: true}",
+                       "chamberObj: Gun/Tip/Body/Swing, lockRotate: false, lockSlide: false, "
+                       "lockColt: true}",
                        part("latch", latch_box, latch_at, 6),
                        "BoxCollider: {center: %s, size: %s}" % (vec(0, 0.25 * R * s + 0.1, 0), vec(0.6, 0.9, 0.3))]
         latch_comps += anim({"lockstart": [track("", "rotation", [[0, 0, 0, 0], [0.12, 0, 0, 75]])],
@@ -1066,9 +1067,11 @@ def build(g):
                              "lockrotate": [track("", "rotation", [[0, 0, 0, 0]])],
                              "lockrotatestop": [track("", "rotation", [[0, 0, 0, 0]])]}, "")
     else:
-        flag = "lockSlide" if g["latch"] == "slide" else "lockRotate"
+        slide = str(g["latch"] == "slide").lower()
+        turn = str(g["latch"] == "rotate").lower()
         latch_comps = ["lockSC: {BurenceOtv: Sounds/BurenceOtv, BurenceZat: Sounds/BurenceZat, "
-                       f"chamberObj: Gun/Tip/Body/Swing, {flag}: true}}",
+                       f"chamberObj: Gun/Tip/Body/Swing, lockRotate: {turn}, lockSlide: {slide}, "
+                       "lockColt: false}",
                        part("latch", latch_box, latch_at, 6),
                        "BoxCollider: {size: %s}" % vec(0.75, 0.55, 0.3)]
         latch_comps += anim({"lockstart": [track("", "position", [[0, *lp, -0.1], [0.1, lp[0] + 0.18, lp[1], -0.1]])],
@@ -1077,15 +1080,15 @@ def build(g):
                              "lockrotatestop": [track("", "rotation", [[0, 0, 0, -35], [0.1, 0, 0, 0]])]}, "")
     muzzle = W((G["muzzle"] + 0.05, G["bore"]))
     # the flash is sized by calibre: a .44 throws a bigger fireball than a .38
-    fs = 0.7 + (g["cal"] - 0.357) * 6.0
-    fs = max(0.65, min(fs, 1.7)) * (1.25 if g["barrel"] == "comp" else 1)
+    fs = 1.0 + (g["cal"] - 0.357) * 5.0
+    fs = max(1.0, min(fs, 1.8)) * (1.2 if g["barrel"] == "comp" else 1)
     flash = Obj("Muzzle", (*muzzle, -0.2), layer="Flash", comps=[
         "gunflash: {flash1: Gun/Tip/Body/Muzzle/Flash1, flash2: Gun/Tip/Body/Muzzle/Flash2, "
         "animeSmoke: Gun/Tip/Body/Muzzle/Smoke}",
         "SpriteRenderer: {sprite: {file: art/revolver/common/flash_star.svg, pivot: [0.3, 0.5]}, "
         "sortingOrder: 21, blend: additive, shown: false}"], kids=[
         Obj("Flash1", scale=(1.5, 0.9, 1), comps=[
-            "SpriteRenderer: {sprite: {file: art/revolver/common/flash_tail.svg, pivot: [0.1, 0.5]}, "
+            "SpriteRenderer: {sprite: {file: art/revolver/common/flash_tail.svg, pivot: [0.03, 0.5]}, "
             "sortingOrder: 20, blend: additive, shown: false}"]),
         Obj("Flash2", comps=["SpriteRenderer: {sprite: {file: art/revolver/common/flash_core.svg, "
                              "pivot: [0.4, 0.5]}, sortingOrder: 22, blend: additive, shown: false}"]),
@@ -1119,19 +1122,17 @@ def build(g):
         swing,
         flash,
         Obj("Cases", (*W((-0.05, G["bore"] * 0.2)), 0), comps=[
-            "ParticleEffect: {sprite: art/revolver/common/case.svg, lifetime: 1.6, speed: 2.2, speedSpread: 0.8, "
+            "ParticleEffect: {sprite: art/revolver/common/case.svg, lifetime: 3, speed: 2.2, speedSpread: 0.8, "
             "direction: [-1, -0.2, 0], spread: 35, gravity: [0, -24, 0], startSize: %s, endSize: %s, "
-            "spinSpread: 720, maxParticles: 12, sortingOrder: 12, floor: true, floorY: %s, bounce: 0.35, "
-            "floorFriction: 0.5, restSpeed: 0.4, landSound: revolver_case_drop, stretch: 1, "
-            "rotationSpread: 180, startColor: [1, 1, 1, 1], endColor: [1, 1, 1, 1]}"
-            % (fmt(0.55 * s * 3), fmt(0.55 * s * 3), fmt(FLOOR_Y))]),
+            "spinSpread: 420, maxParticles: 12, sortingOrder: 12, floor: true, floorY: %s, bounce: 0.35, "
+            "floorFriction: 0.3, restSpeed: 0.4, landSound: revolver_case_drop, rotationSpread: 30, "
+            "startColor: [1, 1, 1, 1], endColor: [1, 1, 1, 1]}" % (fmt(1.05 * s), fmt(1.05 * s), fmt(FLOOR_Y))]),
         Obj("Rounds", (*W((-0.05, G["bore"] * 0.2)), 0), comps=[
-            "ParticleEffect: {sprite: art/revolver/common/round.svg, lifetime: 1.6, speed: 2.0, speedSpread: 0.6, "
+            "ParticleEffect: {sprite: art/revolver/common/round.svg, lifetime: 3, speed: 2.0, speedSpread: 0.6, "
             "direction: [-1, -0.2, 0], spread: 30, gravity: [0, -24, 0], startSize: %s, endSize: %s, "
-            "spinSpread: 500, maxParticles: 12, sortingOrder: 12, floor: true, floorY: %s, bounce: 0.3, "
-            "floorFriction: 0.5, restSpeed: 0.4, landSound: revolver_case_drop, stretch: 1, "
-            "rotationSpread: 180, startColor: [1, 1, 1, 1], endColor: [1, 1, 1, 1]}"
-            % (fmt(0.7 * s * 3), fmt(0.7 * s * 3), fmt(FLOOR_Y))]),
+            "spinSpread: 300, maxParticles: 12, sortingOrder: 12, floor: true, floorY: %s, bounce: 0.3, "
+            "floorFriction: 0.3, restSpeed: 0.4, landSound: revolver_case_drop, rotationSpread: 30, "
+            "startColor: [1, 1, 1, 1], endColor: [1, 1, 1, 1]}" % (fmt(1.2 * s), fmt(1.2 * s), fmt(FLOOR_Y))]),
     ]
     # recoil: the gun kicks back and its muzzle rises, then settles
     body_comps = ["gunshake: {}", part("frame", frame_box, hand, 3)] + anim({
@@ -1140,8 +1141,8 @@ def build(g):
         "iddlegun": [track("", "position", [[0, 0, 0, 0]]), track("", "rotation", [[0, 0, 0, 0]])]}, "")
     body = Obj("Body", comps=body_comps, kids=kids)
     tip = Obj("Tip", comps=anim({
-        "gunanime": [track("", "rotation", [[0, 0, 0, 0], [0.3, 0, 0, 34]])],
-        "gunanime stop": [track("", "rotation", [[0, 0, 0, 34], [0.3, 0, 0, 0]])]}, ""), kids=[body])
+        "gunanime": [track("", "rotation", [[0, 0, 0, 0], [0.3, 0, 0, 24]])],
+        "gunanime stop": [track("", "rotation", [[0, 0, 0, 24], [0.3, 0, 0, 0]])]}, ""), kids=[body])
     # where the gun stands: its middle a little left of the screen's, clear of the cylinder view
     x0 = (G["grear"] - hand[0]) * s
     x1 = (G["muzzle"] - hand[0]) * s
@@ -1149,7 +1150,10 @@ def build(g):
     y1 = (G["top_y"] - hand[1]) * s
     cx = min(-1.7, 3.3 - (x1 - x0) / 2)
     gun = Obj("Gun", (cx - (x0 + x1) / 2, 0.55 - (y0 + y1) / 2, 0), comps=["shakeRotate: {}"], kids=[tip])
-    g["drawn"] = dict(length=x1 - x0, height=y1 - y0, scale=s)
+    # Where a hand holds the grip and where the muzzle is, in the template's world units.
+    palm = W((G["gfront_top"] - G["gdepth"] / 2 - G["lean"] * (G["gtop"] - G["gbot"]) * 0.45,
+              G["gtop"] - (G["gtop"] - G["gbot"]) * 0.45))
+    g["points"] = {k: (gun.pos[0] + p[0], gun.pos[1] + p[1]) for k, p in (("palm", palm), ("muzzle", muzzle))}
     return gun
 
 
@@ -1282,7 +1286,7 @@ def describe(g):
 def save(path, lines):
     text = "\n".join(lines) + "\n"
     with open(path, "w") as f:
-        f.write(text if FX else without_fx(text))
+        f.write(text)
 
 
 def write_templates():
@@ -1323,36 +1327,12 @@ def write_templates():
         save(os.path.join(folder, f"{fname}.yaml"), L)
 
 
-def write_table():
-    """The drawn proportions beside the real ones, for docs/guns.md."""
-    rows = []
-    for g in GUNS:
-        d = g["drawn"]
-        real = g["L"] / g["H"]
-        drawn = d["length"] / d["height"]
-        rows.append(f"| {g['slot']} | {g['model']} | {g['L']:g} in | {g['H']:g} in | {g['B']:g} in | "
-                    f"{real:.3f} | {drawn:.3f} |")
-    return rows
-
-
-# Until the engine draws additive light and lands particles on a floor, leave those fields out.
-FX = "floorY" in open(os.path.join(ROOT, "engine/components/ParticleEffect.h")).read()
-FX_FIELDS = [", blend: additive", ", floor: true", ", floorY: ", ", bounce: ", ", floorFriction: ",
-             ", restSpeed: ", ", landSound: ", ", stretch: ", ", rotationSpread: ", ", drag: "]
-
-
-def without_fx(text):
-    import re
-    for f in FX_FIELDS:
-        text = re.sub(re.escape(f) + r"[^,}]*", "", text)
-    return text
-
-
 def main():
     draw_common()
     write_templates()
-    if os.environ.get("GUN_TABLE"):
-        print("\n".join(write_table()))
+    if "--points" in sys.argv:  # for content that pins the grip or the muzzle on a gun's picture
+        for g in GUNS:
+            print(g["slot"], *(f"{k} {p[0]:.4f} {p[1]:.4f}" for k, p in g["points"].items()))
 
 
 if __name__ == "__main__":
