@@ -1280,7 +1280,7 @@ def describe(g):
     latch = {"rotate": "the latch turns", "slide": "the latch slides forward",
              "gate": "it loads through a gate that swings open"}[g["latch"]]
     return (f"# {g['model']}: {g['n']} chambers, {g['finish']} finish, {g['barrel']} barrel, "
-            f"{g['grip']} grip; {latch}.")
+            f"{g['grip']} grip; {latch}.\n# Written by tools/draw_revolvers.py.")
 
 
 def save(path, lines):
@@ -1317,8 +1317,6 @@ def write_templates():
         L = [describe(g), f'template: "{slot}"', f"extends: {ext}", "object:", f'  name: "{slot}"']
         if g["n"] == 5:
             L += ["  components:", "    - guncontrol: {bulletnumberInt: 5}"]
-        elif ext in ("3R", "5R"):
-            L += ["  components:", "    - guncontrol: {bulletnumberInt: 6}"]
         L.append("  children:")
         L += trees[slot].lines(4)
         if g["n"] == 5:
