@@ -238,7 +238,7 @@ class Svg:
             f.write("\n".join(self.body) + "\n</svg>\n")
 
 
-def bbox(polys, pad=0.06):
+def bbox(polys, pad=0.025):
     xs = [p[0] for poly in polys for p in poly]
     ys = [p[1] for poly in polys for p in poly]
     return min(xs) - pad, min(ys) - pad, max(xs) + pad, max(ys) + pad
@@ -391,10 +391,10 @@ def grip_outline(g, G):
     # the back strap rises into the hump behind the hammer
     hx, hy = G["hammer_pin"]
     top_back = (*G["hump"], 0.45)
-    if shape == "plow":  # the single action's plow handle curls back at the butt
-        front = [at(gf, gt), at(gf + 0.04, gt - h * 0.35, 0.3), at(gf - 0.02, gb + h * 0.12, 0.3),
-                 at(gf - 0.12, gb, 0.12)]
-        back = [at(gf - dep - 0.22, gb + 0.02, 0.12), at(gf - dep - 0.1, gb + h * 0.35, 0.5),
+    if shape == "plow":  # the single action's plow handle: a waist, then a butt that flares
+        front = [at(gf, gt), at(gf - 0.06, gt - h * 0.4, 0.4), at(gf + 0.1, gb + h * 0.1, 0.3),
+                 at(gf + 0.02, gb, 0.1)]
+        back = [at(gf - dep - 0.12, gb + 0.02, 0.1), at(gf - dep - 0.18, gb + h * 0.45, 0.6),
                 top_back]
     elif shape in ("finger", "insert", "target"):
         k = 0.08 if shape == "finger" else 0.0
@@ -437,7 +437,7 @@ def draw_frame(g, G, out, s):
     guard_in = [(guard_front - 0.06, bot - 0.02, 0.05), (guard_front - 0.02, bot - 0.35, 0.25),
                 (guard_front - 0.3, gy + gi, 0.35), (gfront[0][0] + 0.42, gy + gi + 0.1, 0.3),
                 (gfront[0][0] + 0.2, bot - 0.3, 0.15), (gfront[0][0] + 0.25, bot - 0.02, 0.05)]
-    box = bbox([outer, [(hx, top + 0.5)]])
+    box = bbox([outer, [(0.0, G["sight_top"])]])
     v = Svg(box, s)
     v.shapes([outer, window, guard_in], metal(v, fin), "#07080a", 2.4)
     if fin == "casehard":  # case colours: mottled blues, violets and straw over grey
@@ -608,7 +608,7 @@ def draw_barrel(g, G, out, s):
     base_top = rib_top if rib_top else top
     rod_housing = None
     if kind in ("saa", "octagon"):  # the ejector housing or loading lever under the barrel
-        hy = -R * 0.3
+        hy = 0.0  # around the rod, which it hides
         rod_housing = [(x0, hy - 0.12, 0.05), (x0 + g["B"] * 0.72, hy - 0.1, 0.1),
                        (x0 + g["B"] * 0.75, hy + 0.12), (x0, hy + 0.14)]
     allp = [body, fs] + polys + ([rod_housing] if rod_housing else [])
@@ -619,7 +619,7 @@ def draw_barrel(g, G, out, s):
         v.shape(rod_housing, metal(v, fin), "#07080a", 2.0)
         v.line((rod_housing[0][0] + 0.1, rod_housing[2][1] - 0.05),
                (rod_housing[1][0] - 0.15, rod_housing[2][1] - 0.05), spec, 1.0, 0.7)
-        screw(v, (x0 + g["B"] * 0.62, -R * 0.3), 0.04, fin)
+        screw(v, (x0 + g["B"] * 0.62, hy), 0.04, fin)
     v.shape(fs, metal(v, fin), "#07080a", 1.6)
     if g["sights"] == "adjustable":
         v.shape([(x1 - 0.4, G["front_sight"] - 0.01), (x1 - 0.32, G["front_sight"] - 0.01),
