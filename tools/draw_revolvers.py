@@ -43,8 +43,9 @@ GRIPS = {  # base, light, dark
 
 # ---- The guns ---------------------------------------------------------------------------------
 # L, H: overall length and height; B: barrel (cylinder face to muzzle); Dc, Lc: the cylinder's
-# diameter and length; rb: barrel radius; angle: the grip's lean back from vertical, degrees.
-# All in inches, as the makers publish them. slot: the template; extends: the template it builds on.
+# diameter and length; rb: barrel radius. The grip's angle follows from the length and height.
+# All in inches, as commonly quoted (docs/guns.md). slot: the template; extends: the template it
+# builds on.
 GUNS = [
     dict(slot="1R", model="Colt Official Police, 4 in.", L=9.25, H=5.25, B=4.0, Dc=1.52, Lc=1.62,
          rb=0.3, n=6, finish="blued", grip="walnut", gripshape="round", barrel="plain",

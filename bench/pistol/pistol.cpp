@@ -1,8 +1,16 @@
-// The frame step of the pistol screen during a burst at the fast rate: the panel, a handgun with
-// a burst position, and every shot's routines, particles and sounds, with infinite ammunition so
-// the burst never runs dry.
+// The pistol screen during a burst at the fast rate: the panel, a handgun with a burst position,
+// and every shot's routines, particles and sounds, with infinite ammunition so the burst never
+// runs dry. Drawn: the same, each frame drawn by the software renderer at 1280x720 as a headless
+// run draws it, with the median and 95th percentile of the frame times as counters.
+// GUNSIM_BENCH_CONTENT=DIR runs it on another content folder (an older one, to compare).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/DrawnWorld.h"
 #include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
@@ -13,10 +21,13 @@
 namespace gunsim {
 namespace {
 
-void BM_PistolBurstFrame(benchmark::State& state) {
+// Handgun 4 from the handgun menu, magazine in, lever at burst, the trigger held for two seconds
+// so that cases and smoke are in the air. Null when the pistol was not built.
+Control* holdBurst(World& w) {
   Registry::resetStatics();  // every run starts a fresh game
-  World w;
-  w.setTemplates(loadContent(GUNSIM_CONTENT_DIR));
+  w.setScreenSize({1280, 720});
+  const char* dir = std::getenv("GUNSIM_BENCH_CONTENT");
+  w.setTemplates(loadContent(dir ? dir : GUNSIM_CONTENT_DIR));
   w.loadScene("Start");
   for (int i = 0; i < 60; ++i) w.step();
   _gameControl::revoBool = false;
@@ -27,10 +38,7 @@ void BM_PistolBurstFrame(benchmark::State& state) {
   _gameControl::ammo = true;
   for (int i = 0; i < 120; ++i) w.step();
   Object* telo = w.findObject("Telo");
-  if (!telo) {
-    state.SkipWithError("the pistol was not built");
-    return;
-  }
+  if (!telo) return nullptr;
   Control::rafalFloat = 0.07f;
   telo->sendMessage("magUp");
   telo->sendMessage("kocnicaMode");
@@ -38,13 +46,46 @@ void BM_PistolBurstFrame(benchmark::State& state) {
   Control::okidacOn = true;
   telo->sendMessage("OkidacGui");          // held from here on
   for (int i = 0; i < 120; ++i) w.step();  // particles and case sounds reach their steady state
-  Control* pistol = telo->get<Control>();
+  return telo->get<Control>();
+}
+
+void BM_PistolBurstFrame(benchmark::State& state) {
+  World w;
+  Control* pistol = holdBurst(w);
+  if (!pistol) {
+    state.SkipWithError("the pistol was not built");
+    return;
+  }
   const int before = pistol->bulletfired;
   for (auto _ : state) w.step();
   state.counters["shots"] = pistol->bulletfired - before;
   if (pistol->bulletfired == before) state.SkipWithError("the burst stopped");
 }
 BENCHMARK(BM_PistolBurstFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_PistolBurstFrameDrawn(benchmark::State& state) {
+  DrawnWorld drawn;
+  World& w = drawn.world;
+  Control* pistol = holdBurst(w);
+  if (!pistol) {
+    state.SkipWithError("the pistol was not built");
+    return;
+  }
+  const int before = pistol->bulletfired;
+  std::vector<double> ms;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    w.step();
+    ms.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+  state.counters["shots"] = pistol->bulletfired - before;
+  if (pistol->bulletfired == before) state.SkipWithError("the burst stopped");
+}
+BENCHMARK(BM_PistolBurstFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace
 }  // namespace gunsim

@@ -9,18 +9,22 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Stop.h"
 #include "engine/content/yaml/ArtSource.h"
 #include "engine/content/yaml/ContentFiles.h"
 #include "engine/content/yaml/Numbers.h"
@@ -160,8 +164,10 @@ bool writeAll(int fd, const void* data, size_t n) {
 
 [[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, int width,
                                    int height, unsigned seconds) {
-  // Handlers the parent installed (a fuzzer's, a sanitizer's timer) must not run here.
-  ::signal(SIGALRM, SIG_DFL);
+  // Handlers the parent installed (a fuzzer's, a sanitizer's timer, the program's stop) must not
+  // run here, and the child must not outlive a parent that died.
+  for (int sig : {SIGALRM, SIGTERM, SIGINT}) ::signal(sig, SIG_DFL);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   ::alarm(seconds);
   Reply reply;
   std::string error;
@@ -197,11 +203,16 @@ bool writeAll(int fd, const void* data, size_t n) {
   ::_exit(0);
 }
 
-// Reads n bytes from fd before the deadline; false on time-out or an early end.
+// Reads n bytes from fd before the deadline; false on time-out, a stop request (both set
+// `late`) or an early end.
 bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_point deadline,
                 bool& late) {
   char* p = static_cast<char*>(out);
   while (n > 0) {
+    if (stopSignal()) {
+      late = true;
+      return false;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
@@ -221,6 +232,44 @@ bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_poi
     n -= static_cast<size_t>(r);
   }
   return true;
+}
+
+// A link where the cache keeps a file (or the cache folder itself) is somebody else's trap: it is
+// renamed aside with a warning and never followed. True when `st` described a link.
+bool setAsideLink(const std::string& path, const struct stat& st) {
+  if (!S_ISLNK(st.st_mode)) return false;
+  const bool moved = ::rename(path.c_str(), (path + ".link").c_str()) == 0;
+  Log::warning("art cache: " + path + " is a symbolic link; " +
+               (moved ? std::string("moved aside, not followed") : "not followed"));
+  return true;
+}
+
+// The cache folder, the owner's only (its parents are the data folder's business); false when it
+// cannot be had.
+bool makeCacheFolder(const std::string& dir) {
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) == 0 && !setAsideLink(dir, st)) return S_ISDIR(st.st_mode);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ec);
+  return ::mkdir(dir.c_str(), 0700) == 0;
+}
+
+// Written under a name of its own, opened so that no file or link already there is used, and
+// renamed into place whole: another program making the same picture, or a link planted in the
+// cache, never gets written through.
+bool writeCacheFile(const std::string& file, const std::vector<uint8_t>& bytes) {
+  static std::atomic<unsigned> counter{0};
+  const std::string dir = file.substr(0, file.find_last_of('/'));
+  if (!makeCacheFolder(dir)) return false;
+  const std::string tmp =
+      file + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, bytes.data(), bytes.size());
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
 }
 
 }  // namespace
@@ -315,6 +364,9 @@ std::shared_ptr<Texture> rasterizeImage(const std::string& bytes, bool svg, int 
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (stopSignal())
+    throw ContentError("rasterizing " + source + " was stopped by signal " +
+                       std::to_string(stopSignal()));
   if (late) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", seconds);
@@ -400,16 +452,16 @@ void ContentSource::measure(const std::string& file, const std::string& bytes, A
 // Makes the pixels once, so that bad art is found at load; keeps them in the cache (or in
 // memory when there is none) for the first use.
 void ContentSource::prepare(const std::string& file, const std::string& bytes, Art& a) {
-  namespace fs = std::filesystem;
   if (!cacheDir_.empty()) {
     char key[64];
     std::snprintf(key, sizeof key, "%016llx-%dx%d.rgba",
                   static_cast<unsigned long long>(fnv1a(bytes)), a.width, a.height);
     a.cacheFile = cacheDir_ + "/" + key;
-    std::error_code ec;
     // Its pixels are there from an earlier start: it rasterized then.
-    if (fs::is_regular_file(a.cacheFile, ec) &&
-        fs::file_size(a.cacheFile, ec) == static_cast<uintmax_t>(a.width) * a.height * 4)
+    struct stat st;
+    if (::lstat(a.cacheFile.c_str(), &st) == 0 && !setAsideLink(a.cacheFile, st) &&
+        S_ISREG(st.st_mode) &&
+        static_cast<uintmax_t>(st.st_size) == static_cast<uintmax_t>(a.width) * a.height * 4)
       return;
   }
   std::shared_ptr<Texture> made =
@@ -422,23 +474,8 @@ void ContentSource::prepare(const std::string& file, const std::string& bytes, A
                 made->rgba.data() + static_cast<size_t>(y) * made->width * 4,
                 static_cast<size_t>(w) * 4);
   made.reset();
-  if (!a.cacheFile.empty()) {
-    std::error_code ec;
-    fs::create_directories(cacheDir_, ec);
-    // Its own name, so that two programs making the same picture do not write one file.
-    std::string tmp = a.cacheFile + "." + std::to_string(::getpid()) + ".tmp";
-    std::ofstream out(tmp, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(t->rgba.data()),
-              static_cast<std::streamsize>(t->rgba.size()));
-    out.close();
-    // Without the cache file the pixels stay in memory: a failed write costs memory, not art.
-    if (out) {
-      fs::rename(tmp, a.cacheFile, ec);
-      if (!ec) return;
-    }
-    fs::remove(tmp, ec);
-  }
-  a.texture = std::move(t);
+  // Without the cache file the pixels stay in memory: a failed write costs memory, not art.
+  if (a.cacheFile.empty() || !writeCacheFile(a.cacheFile, t->rgba)) a.texture = std::move(t);
 }
 
 std::shared_ptr<Texture> ContentSource::pixels(const std::string& file, Art& a) {

@@ -514,11 +514,20 @@ struct SdlRenderer::Impl {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                            shot->pitch) == 0;
-    if (ok) {
-      std::error_code ec;
-      auto parent = std::filesystem::path(path).parent_path();
-      if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-      ok = IMG_SavePNG(shot, path.c_str()) == 0;
+    // The folder must be there already: a path is never a reason to make folders.
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (ok && !parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+      ok = false;
+      SDL_SetError("there is no folder %s", parent.c_str());
+    }
+    // The file is closed by hand: a full disk shows only when the last bytes are flushed.
+    SDL_RWops* out = ok ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+    if (out) {
+      ok = IMG_SavePNG_RW(shot, out, 0) == 0;
+      ok = SDL_RWclose(out) == 0 && ok;
+    } else {
+      ok = false;
     }
     if (!ok) Log::error("screenshot " + path + " cannot be saved: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
