@@ -69,12 +69,15 @@ class GunScreen {
   }
 
   // The union of the rectangles of every sprite of the gun as it stands (hidden ones too: the
-  // magazine is hidden until it is put in), in world units.
+  // magazine is hidden until it is put in), in world units, on the gun's own layer.
   Rect pictureBounds() {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     sim_.world().forEachObject([&](Object& o) {
       const SpriteRenderer* r = o.get<SpriteRenderer>();
       if (!r || !r->sprite || !(&o == gun_ || o.isDescendantOf(*gun_))) return true;
+      // A revolver's template also carries its panel controls and its flash, on layers of
+      // their own: the picture is what stands on the gun's layer.
+      if (o.layer() != gun_->layer()) return true;
       const Vec2 size = r->sprite->worldSize();
       const Vec2 lo{-r->sprite->pivot.x * size.x, -r->sprite->pivot.y * size.y};
       const Mat4 m = o.transform().localToWorld();
