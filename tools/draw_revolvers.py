@@ -41,9 +41,14 @@ GRIPS = {  # base, light, dark
     "blackwood": ("#2a1d16", "#5a3f2c", "#0e0906"),
 }
 
+# Degrees off the vertical, the bore level: service and target grips sit near 20, the snubs'
+# short butts a little straighter, the single actions' plow handles a little more.
+RAKE = dict(round=21, square=21, target=21, finger=20, insert=20, boot=19, plow=23)
+TAPER = 0.12  # how much narrower the grip is under the hand's web than at the butt
+
 # ---- The guns ---------------------------------------------------------------------------------
 # L, H: overall length and height; B: barrel (cylinder face to muzzle); Dc, Lc: the cylinder's
-# diameter and length; rb: barrel radius. The grip's angle follows from the length and height.
+# diameter and length; rb: barrel radius; rake: the grip's angle, when not its shape's.
 # All in inches, as commonly quoted (docs/guns.md). slot: the template; extends: the template it
 # builds on.
 GUNS = [
@@ -66,15 +71,15 @@ GUNS = [
     # The classic ten, each on the main template whose mechanism it shares.
     dict(slot="Taurus Raging", file="TaurusRaging", extends="5R",
          model="Taurus Raging Bull 454, 6.5 in.", L=12.0, H=6.3, B=6.5, Dc=1.78, Lc=1.95, rb=0.36,
-         n=5, finish="stainless", grip="rubber", gripshape="insert", barrel="ported",
+         n=5, rake=16, finish="stainless", grip="rubber", gripshape="insert", barrel="ported",
          sights="adjustable", latch="slide", cal=0.454, marking="RAGING BULL .454 CASULL"),
     dict(slot="Sturm Ruger", file="SturmRuger", extends="1R", model="Ruger GP100, 6 in.", L=11.5,
          H=5.8, B=6.0, Dc=1.55, Lc=1.65, rb=0.34, n=6, finish="stainless", grip="rubber",
          gripshape="insert", barrel="lug", sights="adjustable", latch="rotate", cal=0.357,
          marking="RUGER GP100 .357 MAG"),
     dict(slot="S&W_M36", file="SW_M36", extends="3R", model="Smith & Wesson Model 36, 1.875 in.",
-         L=6.9, H=4.3, B=1.875, Dc=1.3, Lc=1.42, rb=0.26, n=5, finish="blued", grip="walnut",
-         gripshape="round", barrel="plain", sights="fixed", latch="slide", cal=0.38,
+         L=6.9, H=4.3, B=1.875, Dc=1.3, Lc=1.42, rb=0.26, n=5, rake=23, finish="blued",
+         grip="walnut", gripshape="round", barrel="plain", sights="fixed", latch="slide", cal=0.38,
          marking="S&W .38 S&W SPL"),
     dict(slot="S&W_M29", file="SW_M29", extends="2R",
          model="Smith & Wesson Model 29, 8.375 in.", L=13.9, H=6.1, B=8.375, Dc=1.73, Lc=1.7,
@@ -350,8 +355,8 @@ def layout(g):
     G["hammer_pin"] = (-0.55 * Dc, 0.05 * Dc)
     G["trigger_pin"] = (-0.05 * Dc, G["bottom"] + 0.02)
     G["crane_pin"] = (Lc + 0.05, -0.78 * R)
-    # The grip: its top sits under the hammer; its lean and depth make the overall length and
-    # height come out as published.
+    # The grip: its top sits under the hammer; it reaches down to the published height, and its
+    # depth makes up the published length.
     sight = G["top"] + (0.16 if g["sights"] in ("adjustable", "saa") else 0.1) * Dc
     ribbed = g["barrel"] in ("rib", "riblug", "comp", "ported")
     G["sight_base"] = G["top"] - 0.01 if ribbed else G["bore"] + rb
@@ -367,15 +372,15 @@ def layout(g):
     G["grear"] = rear
     G["top_y"] = top
     gh = G["gtop"] - bottom
-    # The grip's front strap starts under the hammer pin; its back strap runs straight from the
-    # hump behind the hammer to the butt's back end, the rear point, and the front strap leans
-    # with it: the published length and height give the grip's angle.
+    # The grip leans at its model's angle off the vertical; its depth, not its lean, takes up
+    # what the published length leaves behind the frame, as on the real guns.
     gf_top = G["hammer_pin"][0] - 0.1 * Dc
-    # the rounded butt reaches back to the rear point
-    butt_back = rear - (0.06 if g["gripshape"] != "plow" else -0.08)
-    G["hump"] = (gf_top - 0.55 * Dc - (0.1 if g["gripshape"] == "plow" else 0), G["hammer_pin"][1] - 0.05)
-    G["lean"] = (G["hump"][0] - butt_back) / (G["hump"][1] - bottom)
+    butt_back = rear - (0.06 if g["gripshape"] != "plow" else -0.08)  # the rounded butt's reach
+    G["lean"] = math.tan(math.radians(g.get("rake", RAKE[g["gripshape"]])))
     G["gdepth"] = gf_top - butt_back - G["lean"] * gh
+    # The back strap's hump behind the hammer sits where the grip's back line rises to.
+    hy = G["hammer_pin"][1] + 0.3
+    G["hump"] = (gf_top - G["gdepth"] + TAPER - G["lean"] * (G["gtop"] - hy) + 0.1, hy)
     G["gfront_top"] = gf_top
     return G
 
@@ -388,30 +393,31 @@ def grip_outline(g, G):
     def at(x, y, r=0.0):  # x measured along the grip from its front at height y
         return (x - (gt - y) * lean, y, r)
 
+    def back(f, dx=0.0, r=0.0):  # the grip's back, f of the way down; narrower at the top
+        return at(gf - dep + TAPER * f + dx, gb + h * f, r)
+
     shape = g["gripshape"]
-    # the back strap rises into the hump behind the hammer
-    hx, hy = G["hammer_pin"]
-    top_back = (*G["hump"], 0.45)
-    if shape == "plow":  # the single action's plow handle: a waist, then a butt that flares
-        front = [at(gf, gt), at(gf - 0.06, gt - h * 0.4, 0.4), at(gf + 0.1, gb + h * 0.1, 0.3),
-                 at(gf + 0.02, gb, 0.1)]
-        back = [at(gf - dep - 0.12, gb + 0.02, 0.1), at(gf - dep - 0.18, gb + h * 0.45, 0.6),
-                top_back]
+    # From the hump behind the hammer the back strap dips where the hand's web sits, then
+    # swells into the grip's back and rounds into the butt.
+    hump = (*G["hump"], 0.45)
+    web = back(1.0, 0.06, 0.5)
+    if shape == "plow":  # the single action's plow handle: a waist, then a butt that curls back
+        front = [at(gf, gt), at(gf - 0.08, gt - h * 0.4, 0.4), at(gf + 0.2, gb + h * 0.12, 0.35),
+                 at(gf + 0.1, gb, 0.3)]
+        back_ = [back(0.0, -0.1, 0.5), back(0.3, -0.2, 0.8), back(0.75, 0.02, 0.6), web, hump]
     elif shape in ("finger", "insert", "target"):
         k = 0.08 if shape == "finger" else 0.0
         front = [at(gf, gt), at(gf + 0.05, gt - h * 0.15, 0.15), at(gf - k, gt - h * 0.3, 0.12),
                  at(gf + 0.04, gt - h * 0.45, 0.15), at(gf - k, gt - h * 0.6, 0.12),
-                 at(gf + 0.04, gt - h * 0.78, 0.15), at(gf, gb, 0.2)]
-        back = [at(gf - dep - (0.1 if shape == "target" else 0), gb, 0.25),
-                at(gf - dep - 0.06, gt - h * 0.45, 0.4), top_back]
-    elif shape == "boot":
-        front = [at(gf, gt), at(gf + 0.03, gt - h * 0.4, 0.2), at(gf - 0.04, gb, 0.2)]
-        back = [at(gf - dep, gb, 0.3), at(gf - dep + 0.05, gt - h * 0.3, 0.3), top_back]
-    else:  # round and square butts
-        r = 0.45 if shape == "round" else 0.12
-        front = [at(gf, gt), at(gf + 0.03, gt - h * 0.4, 0.2), at(gf, gb, r)]
-        back = [at(gf - dep, gb, r), at(gf - dep + 0.02, gt - h * 0.5, 0.3), top_back]
-    return front, back
+                 at(gf + 0.04, gt - h * 0.78, 0.15), at(gf, gb, 0.3)]
+        back_ = [back(0.0, -(0.05 if shape == "target" else 0), 0.35), back(0.5, -0.05, 0.6), web,
+                 hump]
+    else:  # round and square butts, and the snubs' short boot
+        r = 0.12 if shape == "square" else 0.45
+        front = [at(gf, gt), at(gf + 0.08, gt - h * 0.25, 0.3), at(gf - 0.02, gt - h * 0.6, 0.4),
+                 at(gf + 0.04, gb, r)]
+        back_ = [back(0.0, 0, r + 0.1), back(0.4, -0.1, 0.7), web, hump]
+    return front, back_
 
 
 # ---- Parts ------------------------------------------------------------------------------------
@@ -543,10 +549,11 @@ def draw_grip(g, G, out, s):
             row += 1
         v.lines(dots, "#5a5e64", 1.6, 0.55)
         if g["gripshape"] == "insert":  # a wood insert in the back of the rubber grip
-            ins = [(p[0] + 0.12, p[1], p[2] if len(p) > 2 else 0) for p in b[1:-1]]
-            mid = [((ins[0][0] + f[2][0]) / 2 - 0.05, ins[0][1] + 0.05, 0.2),
-                   ((ins[-1][0] + f[-2][0]) / 2, ins[-1][1] - 0.1, 0.2)]
-            wood = ins + list(reversed(mid))
+            # a long rounded panel along the back, from near the butt to under the web
+            def along(t, dx):
+                (xa, ya, _), (xb, yb, _) = b[0], b[-2]
+                return (xa + (xb - xa) * t + dx, ya + (yb - ya) * t, 0.18)
+            wood = [along(0.12, 0.1), along(0.8, 0.1), along(0.8, 0.5), along(0.12, 0.5)]
             v.shape(wood, v.lin([(0, "#c98a4e"), (60, "#7a3e18"), (100, "#3c1c09")], (0, 0), (1, 0)),
                     "#1a0c04", 1.4)
     else:  # ivory: fine cracks of age and a warm edge
