@@ -44,7 +44,6 @@ GRIPS = {  # base, light, dark
 # Degrees off the vertical, the bore level: service and target grips sit near 20, the snubs'
 # short butts a little straighter, the single actions' plow handles a little more.
 RAKE = dict(round=21, square=21, target=21, finger=20, insert=20, boot=19, plow=23)
-TAPER = 0.12  # how much narrower the grip is under the hand's web than at the butt
 
 # ---- The guns ---------------------------------------------------------------------------------
 # L, H: overall length and height; B: barrel (cylinder face to muzzle); Dc, Lc: the cylinder's
@@ -352,7 +351,10 @@ def layout(g):
     G["front"] = Lc + G["ff"]
     G["muzzle"] = Lc + B
     G["shield"] = -0.2 * Dc  # the recoil shield's back
-    G["hammer_pin"] = (-0.55 * Dc, 0.05 * Dc)
+    # Behind the cylinder the frame (recoil shield, hammer, back strap's top) runs about 0.9 of
+    # the cylinder's diameter: 1.2 in on a J frame, 1.4 on a K or L, 1.55 on an N.
+    G["frame_rear"] = -0.9 * Dc
+    G["hammer_pin"] = (G["frame_rear"] + 0.5 * Dc, 0.05 * Dc)
     G["trigger_pin"] = (-0.05 * Dc, G["bottom"] + 0.02)
     G["crane_pin"] = (Lc + 0.05, -0.78 * R)
     # The grip: its top sits under the hammer; it reaches down to the published height, and its
@@ -372,15 +374,18 @@ def layout(g):
     G["grear"] = rear
     G["top_y"] = top
     gh = G["gtop"] - bottom
-    # The grip leans at its model's angle off the vertical; its depth, not its lean, takes up
-    # what the published length leaves behind the frame, as on the real guns.
-    gf_top = G["hammer_pin"][0] - 0.1 * Dc
-    butt_back = rear - (0.06 if g["gripshape"] != "plow" else -0.08)  # the rounded butt's reach
+    # The front strap starts right behind the trigger guard and leans at the model's angle; the
+    # back strap falls from the hump behind the hammer at the same angle, then swells back into
+    # the butt by whatever the published length leaves: that swell is the grip's back curve.
+    gf_top = -0.5 * Dc
     G["lean"] = math.tan(math.radians(g.get("rake", RAKE[g["gripshape"]])))
-    G["gdepth"] = gf_top - butt_back - G["lean"] * gh
-    # The back strap's hump behind the hammer sits where the grip's back line rises to.
     hy = G["hammer_pin"][1] + 0.3
-    G["hump"] = (gf_top - G["gdepth"] + TAPER - G["lean"] * (G["gtop"] - hy) + 0.1, hy)
+    G["hump"] = (G["frame_rear"], hy)
+    butt_back = rear - (0.06 if g["gripshape"] != "plow" else -0.08)  # the rounded butt's reach
+    back_top = G["frame_rear"] - G["lean"] * (hy - G["gtop"])
+    G["back_top"] = back_top
+    G["swell"] = back_top - G["lean"] * gh - butt_back
+    G["gdepth"] = gf_top - butt_back - G["lean"] * gh
     G["gfront_top"] = gf_top
     return G
 
@@ -393,30 +398,30 @@ def grip_outline(g, G):
     def at(x, y, r=0.0):  # x measured along the grip from its front at height y
         return (x - (gt - y) * lean, y, r)
 
-    def back(f, dx=0.0, r=0.0):  # the grip's back, f of the way down; narrower at the top
-        return at(gf - dep + TAPER * f + dx, gb + h * f, r)
+    def back(f, dx=0.0, r=0.0):  # the grip's back, f of the way down from the frame
+        return at(G["back_top"] - G["swell"] * f ** 1.6 + dx, gt - h * f, r)
 
     shape = g["gripshape"]
     # From the hump behind the hammer the back strap dips where the hand's web sits, then
     # swells into the grip's back and rounds into the butt.
     hump = (*G["hump"], 0.45)
-    web = back(1.0, 0.06, 0.5)
+    web = back(0.0, 0.03, 0.5)
     if shape == "plow":  # the single action's plow handle: a waist, then a butt that curls back
         front = [at(gf, gt), at(gf - 0.08, gt - h * 0.4, 0.4), at(gf + 0.2, gb + h * 0.12, 0.35),
                  at(gf + 0.1, gb, 0.3)]
-        back_ = [back(0.0, -0.1, 0.5), back(0.3, -0.2, 0.8), back(0.75, 0.02, 0.6), web, hump]
+        back_ = [back(1.0, -0.1, 0.5), back(0.7, -0.2, 0.8), back(0.25, 0.02, 0.6), web, hump]
     elif shape in ("finger", "insert", "target"):
         k = 0.08 if shape == "finger" else 0.0
         front = [at(gf, gt), at(gf + 0.05, gt - h * 0.15, 0.15), at(gf - k, gt - h * 0.3, 0.12),
                  at(gf + 0.04, gt - h * 0.45, 0.15), at(gf - k, gt - h * 0.6, 0.12),
                  at(gf + 0.04, gt - h * 0.78, 0.15), at(gf, gb, 0.3)]
-        back_ = [back(0.0, -(0.05 if shape == "target" else 0), 0.35), back(0.5, -0.05, 0.6), web,
-                 hump]
+        back_ = [back(1.0, -(0.05 if shape == "target" else 0), 0.35), back(0.75, 0, 0.6),
+                 back(0.4, -0.03, 0.6), web, hump]
     else:  # round and square butts, and the snubs' short boot
         r = 0.12 if shape == "square" else 0.45
         front = [at(gf, gt), at(gf + 0.08, gt - h * 0.25, 0.3), at(gf - 0.02, gt - h * 0.6, 0.4),
                  at(gf + 0.04, gb, r)]
-        back_ = [back(0.0, 0, r + 0.1), back(0.4, -0.1, 0.7), web, hump]
+        back_ = [back(1.0, 0, r + 0.1), back(0.7, -0.05, 0.7), back(0.35, 0, 0.6), web, hump]
     return front, back_
 
 
@@ -461,7 +466,7 @@ def draw_frame(g, G, out, s):
     # side plate seam, screws, pins, markings
     if not saa:
         plate = [(-0.04, R - 0.05), (-0.04, bot + 0.05), (gfront[0][0] + 0.1, bot + 0.05),
-                 (hx - 0.05, hy + 0.35)]
+                 (hx - 0.25, hy + 0.35)]
         v.polyline(plate, FINISH[fin][2], 1.2, 0.7)
         screw(v, (-0.18, bot + 0.12), 0.06, fin)
         screw(v, (hx + 0.05, hy - 0.28), 0.055, fin, 80)
@@ -483,6 +488,10 @@ def draw_frame(g, G, out, s):
         screw(v, (0.12, top + 0.05), 0.03, "black")
     elif g["sights"] == "fixed":
         v.line((-0.1, top - 0.01), (0.4, top - 0.01), FINISH[fin][2], 2.2, 0.8)
+    elif g["sights"] == "saa":  # the groove down the flat top strap, its notch at the rear
+        v.line((hx + 0.4, top - 0.06), (Lc - 0.1, top - 0.06), FINISH[fin][2], 3.0, 0.7)
+        v.shape([(hx + 0.22, top + 0.005), (hx + 0.42, top + 0.005), (hx + 0.36, top - 0.08),
+                 (hx + 0.28, top - 0.08)], FINISH[fin][2], "#050505", 1.0)
     v.write(os.path.join(out, "frame.svg"))
     return box, outer
 
@@ -498,7 +507,7 @@ def draw_grip(g, G, out, s):
     top_y = G["gtop"] - 0.05
     # The panels run up the frame's rear to the hump behind the hammer, as a revolver's do.
     hump = (G["hump"][0] + 0.14, G["hump"][1] - 0.12, 0.3)
-    under = (G["hammer_pin"][0] - 0.12, top_y + 0.25, 0.25)
+    under = (G["gfront_top"] - 0.12, top_y + 0.25, 0.25)
     panel = [(f[0][0] - 0.02, top_y - 0.05, 0.1)] + f[1:-1] + [
         (f[-1][0], f[-1][1] + 0.1, f[-1][2])] + [(b[0][0], b[0][1] + 0.1, b[0][2])] + b[1:-1] + [
         hump, under]
