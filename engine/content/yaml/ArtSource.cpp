@@ -158,17 +158,14 @@ bool writeAll(int fd, const void* data, size_t n) {
   return true;
 }
 
-[[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, int width,
-                                   int height, unsigned seconds) {
+[[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, unsigned seconds) {
   // Handlers the parent installed (a fuzzer's, a sanitizer's timer) must not run here.
   ::signal(SIGALRM, SIG_DFL);
   ::alarm(seconds);
   Reply reply;
   std::string error;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* raw = !rw   ? nullptr
-                     : svg ? IMG_LoadSizedSVG_RW(rw, width, height)
-                           : IMG_LoadPNG_RW(rw);
+  SDL_Surface* raw = !rw ? nullptr : svg ? IMG_LoadSVG_RW(rw) : IMG_LoadPNG_RW(rw);
   if (rw) SDL_RWclose(rw);
   SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);
@@ -223,11 +220,9 @@ bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_poi
   return true;
 }
 
-}  // namespace
-
-bool svgSize(const std::string& t, double& w, double& h, std::string& why) {
-  // The root element is the first one that is not a comment, a declaration or an instruction;
-  // the rasterizer skips those too.
+// Where the root element starts: the first one that is not a comment, a declaration or an
+// instruction (the rasterizer skips those too); npos when it is not an <svg>.
+size_t svgRootAt(const std::string& t) {
   size_t at = t.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   for (;;) {
     while (at < t.size() && isSpace(t[at])) ++at;
@@ -247,7 +242,52 @@ bool svgSize(const std::string& t, double& w, double& h, std::string& why) {
     }
   }
   if (t.compare(at, 4, "<svg") != 0 || at + 4 >= t.size() ||
-      !(isSpace(t[at + 4]) || t[at + 4] == '>' || t[at + 4] == '/')) {
+      !(isSpace(t[at + 4]) || t[at + 4] == '>' || t[at + 4] == '/'))
+    return std::string::npos;
+  return at;
+}
+
+// The drawing with its root made exactly width x height pixels, its own units mapped onto them
+// whole. SDL_image's sized load rounds its scale and may leave an empty row or column (109x55
+// for 108x54); at its own size it draws what the root says, pixel for pixel.
+std::string svgAtPixelSize(const std::string& t, int width, int height) {
+  size_t root = svgRootAt(t);
+  double w = 0, h = 0;
+  std::string why;
+  if (root == std::string::npos || !svgSize(t, w, h, why)) return t;
+  // The end of the start tag, past quoted values.
+  size_t end = root + 4;
+  for (char quote = 0; end < t.size(); ++end) {
+    if (quote) {
+      if (t[end] == quote) quote = 0;
+    } else if (t[end] == '"' || t[end] == '\'') {
+      quote = t[end];
+    } else if (t[end] == '>' || t[end] == '/') {
+      break;
+    }
+  }
+  char box[96];
+  std::snprintf(box, sizeof box, "0 0 %.17g %.17g", w, h);
+  std::string viewBox = box, aspect = "none";
+  std::string out = t.substr(0, root) + "<svg";
+  for (auto& [key, value] : attributesAt(t, root + 4)) {
+    if (key == "viewBox") viewBox = value;
+    if (key == "preserveAspectRatio") aspect = value;
+    if (key == "width" || key == "height" || key == "viewBox" || key == "preserveAspectRatio")
+      continue;
+    const char quote = value.find('"') == std::string::npos ? '"' : '\'';
+    out += " " + key + "=" + quote + value + quote;
+  }
+  out += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+         "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"" + aspect + "\"";
+  return out + t.substr(end);
+}
+
+}  // namespace
+
+bool svgSize(const std::string& t, double& w, double& h, std::string& why) {
+  const size_t at = svgRootAt(t);
+  if (at == std::string::npos) {
     why = "no <svg> root element";
     return false;
   }
@@ -290,7 +330,7 @@ std::shared_ptr<Texture> rasterizeImage(const std::string& bytes, bool svg, int 
   }
   if (child == 0) {
     ::close(fds[0]);
-    rasterizeInChild(fds[1], bytes, svg, width, height, alarmSeconds);
+    rasterizeInChild(fds[1], svg ? svgAtPixelSize(bytes, width, height) : bytes, svg, alarmSeconds);
   }
   ::close(fds[1]);
   auto deadline = std::chrono::steady_clock::now() +
@@ -387,6 +427,7 @@ void ContentSource::measure(const std::string& file, const std::string& bytes, A
     scale = std::min({scale, kMaxPictureSide / w, kMaxPictureSide / h,
                       std::sqrt(static_cast<double>(kMaxPicturePixels) / (w * h))});
     a.density = static_cast<float>(scale);
+    a.drawingWidth = w;
     a.width = std::max(1, static_cast<int>(std::floor(w * scale + 0.5)));
     a.height = std::max(1, static_cast<int>(std::floor(h * scale + 0.5)));
     // Rounding may step just over the pixel count.
@@ -397,8 +438,34 @@ void ContentSource::measure(const std::string& file, const std::string& bytes, A
   }
 }
 
+namespace {
+
+// A cache file: the size of the pixels it holds, then their rows. The rasterizer may round the
+// asked size (2073x1166 for 2074x1166), so the stored size is what a later start trusts.
+struct CacheHeader {
+  uint32_t width = 0, height = 0;
+};
+
+bool readCacheHeader(const std::string& path, CacheHeader& h) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || !pictureFits(h.width, h.height))
+    return false;
+  std::error_code ec;
+  return std::filesystem::file_size(path, ec) ==
+         sizeof h + static_cast<uintmax_t>(h.width) * h.height * 4;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> ContentSource::rasterize(const std::string& file, const std::string& bytes,
+                                                  const Art& a) {
+  ++rasterized_;
+  return rasterizeImage(bytes, endsWith(file, ".svg"), a.width, a.height, file, rasterizeSeconds_);
+}
+
 // Makes the pixels once, so that bad art is found at load; keeps them in the cache (or in
-// memory when there is none) for the first use.
+// memory when there is none) for the first use. The cache is found by the file's content and
+// the asked size, and holds the size the pixels came out at.
 void ContentSource::prepare(const std::string& file, const std::string& bytes, Art& a) {
   namespace fs = std::filesystem;
   if (!cacheDir_.empty()) {
@@ -406,28 +473,25 @@ void ContentSource::prepare(const std::string& file, const std::string& bytes, A
     std::snprintf(key, sizeof key, "%016llx-%dx%d.rgba",
                   static_cast<unsigned long long>(fnv1a(bytes)), a.width, a.height);
     a.cacheFile = cacheDir_ + "/" + key;
-    std::error_code ec;
+    CacheHeader h;
     // Its pixels are there from an earlier start: it rasterized then.
-    if (fs::is_regular_file(a.cacheFile, ec) &&
-        fs::file_size(a.cacheFile, ec) == static_cast<uintmax_t>(a.width) * a.height * 4)
+    if (readCacheHeader(a.cacheFile, h)) {
+      a.width = static_cast<int>(h.width);
+      a.height = static_cast<int>(h.height);
       return;
+    }
   }
-  std::shared_ptr<Texture> made =
-      rasterizeImage(bytes, endsWith(file, ".svg"), a.width, a.height, file, rasterizeSeconds_);
-  // The texture is the measured size whatever the rasterizer rounded to.
-  auto t = Texture::make(a.width, a.height, file);
-  int w = std::min(a.width, made->width), h = std::min(a.height, made->height);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(t->rgba.data() + static_cast<size_t>(y) * a.width * 4,
-                made->rgba.data() + static_cast<size_t>(y) * made->width * 4,
-                static_cast<size_t>(w) * 4);
-  made.reset();
+  std::shared_ptr<Texture> t = rasterize(file, bytes, a);
+  a.width = t->width;
+  a.height = t->height;
   if (!a.cacheFile.empty()) {
     std::error_code ec;
     fs::create_directories(cacheDir_, ec);
     // Its own name, so that two programs making the same picture do not write one file.
     std::string tmp = a.cacheFile + "." + std::to_string(::getpid()) + ".tmp";
     std::ofstream out(tmp, std::ios::binary);
+    const CacheHeader h{static_cast<uint32_t>(t->width), static_cast<uint32_t>(t->height)};
+    out.write(reinterpret_cast<const char*>(&h), sizeof h);
     out.write(reinterpret_cast<const char*>(t->rgba.data()),
               static_cast<std::streamsize>(t->rgba.size()));
     out.close();
@@ -443,20 +507,21 @@ void ContentSource::prepare(const std::string& file, const std::string& bytes, A
 
 std::shared_ptr<Texture> ContentSource::pixels(const std::string& file, Art& a) {
   if (a.texture) return a.texture;
-  size_t expected = static_cast<size_t>(a.width) * a.height * 4;
+  const size_t expected = sizeof(CacheHeader) + static_cast<size_t>(a.width) * a.height * 4;
   try {
     std::string bytes = readRegularFile(a.cacheFile, expected, a.cacheFile);
-    if (bytes.size() == expected) {
+    CacheHeader h;
+    if (bytes.size() == expected) std::memcpy(&h, bytes.data(), sizeof h);
+    if (bytes.size() == expected && h.width == static_cast<uint32_t>(a.width) &&
+        h.height == static_cast<uint32_t>(a.height)) {
       a.texture = Texture::make(a.width, a.height, file);
-      std::memcpy(a.texture->rgba.data(), bytes.data(), bytes.size());
+      std::memcpy(a.texture->rgba.data(), bytes.data() + sizeof h, bytes.size() - sizeof h);
       return a.texture;
     }
   } catch (const ContentError&) {
     // The cache went away since the load: make the pixels again.
   }
-  std::string bytes = readRegularFile(fileInside(dir_, file), kMaxArtBytes, file);
-  auto made =
-      rasterizeImage(bytes, endsWith(file, ".svg"), a.width, a.height, file, rasterizeSeconds_);
+  auto made = rasterize(file, readRegularFile(fileInside(dir_, file), kMaxArtBytes, file), a);
   if (made->width != a.width || made->height != a.height)
     throw ContentError("art " + file + " changed since the load");
   a.texture = made;
@@ -482,8 +547,9 @@ std::shared_ptr<Sprite> ContentSource::sprite(const Value& v) {
   } catch (const ContentError& e) {
     throw ContentError(e.what(), r.line);
   }
-  // SVGs are drawn denser on denser screens; their size in the world stays the same.
-  float density = endsWith(r.file, ".svg") ? a.density : 1.0f;
+  // SVGs are drawn denser on denser screens; their size in the world stays the same, whatever
+  // the rasterizer rounded their pixels to.
+  float density = a.drawingWidth > 0 ? static_cast<float>(a.width / a.drawingWidth) : 1.0f;
   auto s = Sprite::of(texture, r.pixelsPerUnit * density, r.pivot);
   s->name = r.file;
   return s;

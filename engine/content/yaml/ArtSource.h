@@ -40,10 +40,14 @@ class ContentSource final : public AssetSource {
   void addSound(const std::string& name, std::shared_ptr<AudioClip> clip) { sounds_[name] = clip; }
   bool hasSound(const std::string& name) const { return sounds_.count(name) > 0; }
 
+  // How many pictures this source has rasterized (the others came from the disk cache).
+  int rasterized() const { return rasterized_; }
+
  private:
   struct Art {
-    int width = 0, height = 0;  // pixels after density
+    int width = 0, height = 0;  // pixels as the rasterizer made them (the cache keeps that size)
     float density = 1;          // what the drawing was scaled by: below the screen's for a big one
+    double drawingWidth = 0;    // the SVG's own width; 0 for a PNG
     std::string cacheFile;      // where its pixels are kept, when they are
     std::shared_ptr<Texture> texture;  // kept from the check when there is no cache to read
   };
@@ -52,11 +56,14 @@ class ContentSource final : public AssetSource {
   void measure(const std::string& file, const std::string& bytes, Art& a) const;
   void prepare(const std::string& file, const std::string& bytes, Art& a);
   std::shared_ptr<Texture> pixels(const std::string& file, Art& a);
+  std::shared_ptr<Texture> rasterize(const std::string& file, const std::string& bytes,
+                                     const Art& a);
 
   std::string dir_;
   float density_;
   std::string cacheDir_;
   double rasterizeSeconds_;
+  int rasterized_ = 0;
   std::map<std::string, Art> art_;
   std::map<std::string, std::shared_ptr<AudioClip>> sounds_;
 };
