@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 
+#include "app/ArtDensity.h"
 #include "app/DemoScene.h"
 #include "app/Display.h"
 #include "app/EventPump.h"
@@ -59,6 +60,7 @@ class App {
   Options opt_;
   std::vector<ScriptCommand> script_;
   std::shared_ptr<Assets> assets_;
+  std::optional<ArtDensity> density_;
   // Destroyed in the reverse of this order: the tracer and the world first, while what they
   // draw with and call still exists.
   ScreenEffects effects_;
@@ -121,6 +123,7 @@ bool App::loadContent(const char* argv0) {
     ContentOptions co;
     co.cacheDir = (fs::path(opt_.dataDir) / "cache").string();
     co.pixelDensity = artDensity(opt_);
+    density_.emplace(co.pixelDensity);
     assets_ = gunsim::loadContent(
         opt_.contentDir.empty() ? defaultContentDir(argv0) : opt_.contentDir, co);
   } catch (const ContentError& e) {
@@ -273,9 +276,11 @@ ScriptRunner::Hooks App::scriptHooks() {
   return hooks;
 }
 
-// Called before every frame: the desktop host's callbacks arrive then.
+// Called before every frame: the desktop host's callbacks arrive then, and the art follows the
+// screen.
 void App::beforeFrame() {
   if (desktopHost_) desktopHost_->poll();
+  density_->watch(*world_, *assets_->source());
 }
 
 }  // namespace

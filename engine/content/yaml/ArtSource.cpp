@@ -398,7 +398,7 @@ SpriteRequest ContentSource::parse(const Value& v) const {
 
 ContentSource::Art& ContentSource::art(const SpriteRequest& r) {
   auto it = art_.find(r.file);
-  if (it != art_.end()) return it->second;
+  if (it != art_.end() && it->second.madeAt == density_) return it->second;
   try {
     std::filesystem::path path = fileInside(dir_, r.file);
     std::error_code ec;
@@ -407,9 +407,36 @@ ContentSource::Art& ContentSource::art(const SpriteRequest& r) {
     Art a;
     measure(r.file, bytes, a);
     prepare(r.file, bytes, a);
-    return art_.emplace(r.file, std::move(a)).first->second;
+    a.madeAt = density_;
+    if (it == art_.end()) return art_.emplace(r.file, std::move(a)).first->second;
+    a.given = std::move(it->second.given);
+    return it->second = std::move(a);
   } catch (const ContentError& e) {
     throw ContentError(e.what(), r.line);
+  }
+}
+
+void ContentSource::fill(Sprite& s, const std::string& file, Art& a, float pixelsPerUnit) {
+  s.texture = pixels(file, a);
+  s.texture->pixelsOnlyForUpload = true;
+  s.rect = {0, 0, static_cast<float>(a.width), static_cast<float>(a.height)};
+  // SVGs are drawn denser on denser screens; their size in the world stays the same.
+  s.pixelsPerUnit =
+      pixelsPerUnit * (a.drawingWidth > 0 ? static_cast<float>(a.width / a.drawingWidth) : 1.0f);
+}
+
+void ContentSource::setPixelDensity(float density) {
+  if (!(density > 0) || std::abs(density - density_) <= 0.005f * density_) return;
+  density_ = density;
+  // Art in use is made again now, from the cache when it has that size; the rest when asked.
+  for (auto& [file, a] : art_) {
+    std::erase_if(a.given, [](const Given& g) { return g.sprite.expired(); });
+    if (a.given.empty() || !endsWith(file, ".svg")) continue;
+    SpriteRequest r;
+    r.file = file;
+    Art& made = art(r);
+    for (const Given& g : made.given)
+      if (auto s = g.sprite.lock()) fill(*s, file, made, g.pixelsPerUnit);
   }
 }
 
@@ -540,18 +567,15 @@ std::shared_ptr<Sprite> ContentSource::checkSprite(const Value& v) {
 std::shared_ptr<Sprite> ContentSource::sprite(const Value& v) {
   SpriteRequest r = parse(v);
   Art& a = art(r);
-  std::shared_ptr<Texture> texture;
+  auto s = std::make_shared<Sprite>();
   try {
-    texture = pixels(r.file, a);
-    texture->pixelsOnlyForUpload = true;
+    fill(*s, r.file, a, r.pixelsPerUnit);
   } catch (const ContentError& e) {
     throw ContentError(e.what(), r.line);
   }
-  // SVGs are drawn denser on denser screens; their size in the world stays the same, whatever
-  // the rasterizer rounded their pixels to.
-  float density = a.drawingWidth > 0 ? static_cast<float>(a.width / a.drawingWidth) : 1.0f;
-  auto s = Sprite::of(texture, r.pixelsPerUnit * density, r.pivot);
+  s->pivot = r.pivot;
   s->name = r.file;
+  a.given.push_back({s, r.pixelsPerUnit});
   return s;
 }
 

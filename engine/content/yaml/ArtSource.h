@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/content/Assets.h"
 #include "engine/content/yaml/ContentLoader.h"
@@ -31,6 +32,7 @@ class ContentSource final : public AssetSource {
   // disk cache and are shared.
   std::shared_ptr<Sprite> sprite(const Value& v) override;
   std::shared_ptr<AudioClip> audioClip(const Value& v) override;
+  void setPixelDensity(float density) override;
 
   // Checks a sprite value: the file lies in the content folder, its size is within the limits
   // and it rasterizes (or its pixels are in the cache already). Returns a sprite of the right
@@ -44,13 +46,20 @@ class ContentSource final : public AssetSource {
   int rasterized() const { return rasterized_; }
 
  private:
+  struct Given {
+    std::weak_ptr<Sprite> sprite;
+    float pixelsPerUnit = 100;  // as the content asked, before density
+  };
   struct Art {
     int width = 0, height = 0;  // pixels as the rasterizer made them (the cache keeps that size)
     float density = 1;          // what the drawing was scaled by: below the screen's for a big one
     double drawingWidth = 0;    // the SVG's own width; 0 for a PNG
     std::string cacheFile;      // where its pixels are kept, when they are
     std::shared_ptr<Texture> texture;  // kept from the check when there is no cache to read
+    float madeAt = 0;                  // the source's density it was made for
+    std::vector<Given> given;          // the sprites handed out, made again on a new density
   };
+  void fill(Sprite& s, const std::string& file, Art& a, float pixelsPerUnit);
   SpriteRequest parse(const Value& v) const;
   Art& art(const SpriteRequest& r);  // measured and rasterized once
   void measure(const std::string& file, const std::string& bytes, Art& a) const;
