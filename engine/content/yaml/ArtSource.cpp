@@ -579,13 +579,26 @@ std::shared_ptr<Sprite> ContentSource::sprite(const Value& v) {
   return s;
 }
 
-std::shared_ptr<AudioClip> ContentSource::audioClip(const Value& v) {
+ContentSource::Sound& ContentSource::sound(const Value& v) {
   std::string name = v.asString();
   if (name.rfind("sounds/", 0) == 0) name = name.substr(7);
   if (endsWith(name, ".yaml")) name.resize(name.size() - 5);
   auto it = sounds_.find(name);
   if (it == sounds_.end()) throw ContentError("no sound named " + v.asString(), v.line());
   return it->second;
+}
+
+std::shared_ptr<AudioClip> ContentSource::checkAudioClip(const Value& v) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = sound(v).name;
+  return clip;
+}
+
+// Synthesis costs more than the rest of a start; a sound is made when a scene first needs it.
+std::shared_ptr<AudioClip> ContentSource::audioClip(const Value& v) {
+  Sound& s = sound(v);
+  if (!s.clip) s.clip = synthesize(s.name, s.params);
+  return s.clip;
 }
 
 }  // namespace gunsim

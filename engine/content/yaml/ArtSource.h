@@ -39,8 +39,14 @@ class ContentSource final : public AssetSource {
   // size with an empty texture. Throws ContentError.
   std::shared_ptr<Sprite> checkSprite(const Value& v);
 
-  void addSound(const std::string& name, std::shared_ptr<AudioClip> clip) { sounds_[name] = clip; }
+  // A checked sound's parameters; its samples are made when it is first used.
+  void addSound(const std::string& name, Value params) {
+    sounds_[name] = {name, std::move(params), {}};
+  }
   bool hasSound(const std::string& name) const { return sounds_.count(name) > 0; }
+  // Checks a sound value names a sound; returns a clip of that name without samples. Throws
+  // ContentError.
+  std::shared_ptr<AudioClip> checkAudioClip(const Value& v);
 
   // How many pictures this source has rasterized (the others came from the disk cache).
   int rasterized() const { return rasterized_; }
@@ -74,7 +80,13 @@ class ContentSource final : public AssetSource {
   double rasterizeSeconds_;
   int rasterized_ = 0;
   std::map<std::string, Art> art_;
-  std::map<std::string, std::shared_ptr<AudioClip>> sounds_;
+  struct Sound {
+    std::string name;
+    Value params;
+    std::shared_ptr<AudioClip> clip;  // made on first use
+  };
+  Sound& sound(const Value& v);
+  std::map<std::string, Sound> sounds_;
 };
 
 // Rasterizes SVG text (or decodes PNG bytes) to a texture of the given size, in a child process
@@ -89,5 +101,7 @@ bool svgSize(const std::string& text, double& width, double& height, std::string
 
 // Builds a sound from its parameters (see docs/content.md). Throws ContentError with lines.
 std::shared_ptr<AudioClip> synthesize(const std::string& name, const Value& params);
+// The checks of synthesize without making the samples. Throws ContentError with lines.
+void checkSound(const std::string& name, const Value& params);
 
 }  // namespace gunsim

@@ -363,7 +363,9 @@ class CheckContext final : public FieldContext {
   }
 
   std::shared_ptr<Sprite> sprite(const Value& v) override { return source_.checkSprite(v); }
-  std::shared_ptr<AudioClip> audioClip(const Value& v) override { return source_.audioClip(v); }
+  std::shared_ptr<AudioClip> audioClip(const Value& v) override {
+    return source_.checkAudioClip(v);
+  }
 
   ~CheckContext() override {
     // Placeholders go before the scratch world they belong to.
@@ -483,7 +485,8 @@ class Loader {
       if (v.kind() != Value::Kind::Map) fail(file, v.line() ? v.line() : 1, "a sound is a map");
       std::string name = p.stem().string();
       try {
-        source_->addSound(name, synthesize(name, v));
+        checkSound(name, v);
+        source_->addSound(name, v);
       } catch (const ContentError& e) {
         fail(file, e.line() ? e.line() : 1, e.what());
       }
