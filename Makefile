@@ -6,7 +6,7 @@ PACKAGES := cmake g++ make pkg-config python3 clang-format \
             libgtest-dev libgmock-dev libbenchmark-dev \
             libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev \
             libsqlite3-dev libcurl4-openssl-dev libyaml-cpp-dev \
-            fonts-dejavu-core libfontconfig-dev
+            fonts-dejavu-core libfontconfig-dev zlib1g-dev
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan

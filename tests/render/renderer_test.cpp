@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/components/SpriteRenderer.h"
@@ -288,7 +289,12 @@ TEST_F(Headless, ScreenshotSavesWhatIsDrawn) {
   const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
   EXPECT_EQ(p[0], 255);
   EXPECT_EQ(p[1], 0);
-  EXPECT_EQ(p[0], at(3, 1).r);
+  // Every row, the first (stored as is) and the others (as differences), reads back exactly.
+  int rowsDiffering = 0;
+  for (int row = 0; row < kH; ++row)
+    rowsDiffering += std::memcmp(static_cast<uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                                 pixels.data() + static_cast<size_t>(row) * kW * 4, kW * 4) != 0;
+  EXPECT_EQ(rowsDiffering, 0);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(png);
   std::filesystem::remove(file);

@@ -4,11 +4,13 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <unordered_map>
 
@@ -58,6 +60,50 @@ Uint8 toByte(float v) {
 }
 SDL_Color toSdl(Color c) {
   return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+}
+
+void putBigEndian(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data) {
+  putBigEndian(out, static_cast<uint32_t>(data.size()));
+  const size_t from = out.size();
+  out.append(type, 4);
+  out += data;
+  putBigEndian(out, static_cast<uint32_t>(crc32(
+                        0, reinterpret_cast<const Bytef*>(out.data() + from), out.size() - from)));
+}
+
+// RGBA rows as a PNG, compressed at zlib's fastest level: a screenshot is taken between frames,
+// and the default level costs more than drawing several of them. Each row is stored as its
+// difference from the one above, which keeps flat areas small.
+bool writePng(const std::string& path, const uint8_t* rgba, int w, int h) {
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::string raw((row + 1) * h, '\0');
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* line = rgba + row * y;
+    char* to = raw.data() + (row + 1) * y;
+    to[0] = static_cast<char>(y == 0 ? 0 : 2);  // filter: none, then up
+    for (size_t i = 0; i < row; ++i)
+      to[1 + i] = static_cast<char>(y == 0 ? line[i] : line[i] - line[i - row]);
+  }
+  uLongf packedSize = compressBound(raw.size());
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                reinterpret_cast<const Bytef*>(raw.data()), raw.size(), Z_BEST_SPEED) != Z_OK)
+    return false;
+  packed.resize(packedSize);
+  std::string png = "\x89PNG\r\n\x1a\n", header;
+  putBigEndian(header, static_cast<uint32_t>(w));
+  putBigEndian(header, static_cast<uint32_t>(h));
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no interlace
+  putChunk(png, "IHDR", header);
+  putChunk(png, "IDAT", packed);
+  putChunk(png, "IEND", "");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  return static_cast<bool>(out.flush());
 }
 
 // A quad ready to draw: four corners in pixels (bottom-left, bottom-right, top-right, top-left)
@@ -565,7 +611,7 @@ struct SdlRenderer::Impl {
       std::error_code ec;
       auto parent = std::filesystem::path(path).parent_path();
       if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-      ok = IMG_SavePNG(shot, path.c_str()) == 0;
+      ok = writePng(path, static_cast<const uint8_t*>(shot->pixels), w, h);
     }
     if (!ok) Log::error("screenshot " + path + " cannot be saved: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
