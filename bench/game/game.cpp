@@ -1,11 +1,18 @@
 // The frame step of the gun menu screen: the panel, the browser and six items with their
-// captions, stepping through the guns now and then as a player would.
+// captions, stepping through the guns now and then as a player would. And the first main-menu
+// frame in a real window after the splash hands over, with the art cache warm.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "engine/base/Log.h"
 #include "engine/content/yaml/ContentLoader.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "game/_gameControl.h"
 
 namespace gunsim {
@@ -31,6 +38,60 @@ void BM_GunMenuFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GunMenuFrame)->Unit(benchmark::kMicrosecond);
+
+// From the frame the splash's scene change is made in to the end of the main menu's first frame
+// on screen: the scene built, its art read from the disk cache and uploaded, drawn and
+// presented, as a 1280x720 window on the software renderer shows it (needs a display). Each
+// run loads the content anew, as a start of the program does.
+void BM_FirstMenuFrameInWindow(benchmark::State& state) {
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no display");
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 1280, 720, 0);
+  SdlRenderer::Options options;
+  options.vsync = false;
+  auto renderer = SdlRenderer::forWindow(window, options);
+  ContentOptions content;
+  content.cacheDir = (std::filesystem::temp_directory_path() / "gunsim-bench-menu-cache").string();
+  content.pixelDensity = pixelDensityFor(renderer->outputSize().y, Camera().orthographicSize * 2);
+  loadContent(GUNSIM_CONTENT_DIR, content);  // fills the cache
+  auto frame = [&](World& w) {
+    w.step();
+    renderer->present();
+  };
+  for (auto _ : state) {
+    World w;
+    w.setScreenSize(renderer->outputSize());
+    w.services().renderer = renderer.get();
+    w.setTemplates(loadContent(GUNSIM_CONTENT_DIR, content));
+    w.loadScene("Splash");
+    for (int i = 0; i < 110; ++i) frame(w);
+    Object* splash = w.findObject("Splash");
+    if (!splash) {
+      state.SkipWithError("no splash");
+      break;
+    }
+    splash->sendMessage("OpenScene");
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < 30 && w.sceneName() != "Start"; ++i) frame(w);
+    frame(w);
+    state.SetIterationTime(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    if (w.sceneName() != "Start") {
+      state.SkipWithError("the main menu did not open");
+      break;
+    }
+  }
+  renderer.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_FirstMenuFrameInWindow)
+    ->UseManualTime()
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gunsim
