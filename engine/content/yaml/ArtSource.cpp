@@ -534,20 +534,18 @@ void ContentSource::prepare(const std::string& file, const std::string& bytes, A
 
 std::shared_ptr<Texture> ContentSource::pixels(const std::string& file, Art& a) {
   if (a.texture) return a.texture;
-  const size_t expected = sizeof(CacheHeader) + static_cast<size_t>(a.width) * a.height * 4;
-  try {
-    std::string bytes = readRegularFile(a.cacheFile, expected, a.cacheFile);
-    CacheHeader h;
-    if (bytes.size() == expected) std::memcpy(&h, bytes.data(), sizeof h);
-    if (bytes.size() == expected && h.width == static_cast<uint32_t>(a.width) &&
-        h.height == static_cast<uint32_t>(a.height)) {
-      a.texture = Texture::make(a.width, a.height, file);
-      std::memcpy(a.texture->rgba.data(), bytes.data() + sizeof h, bytes.size() - sizeof h);
-      return a.texture;
-    }
-  } catch (const ContentError&) {
-    // The cache went away since the load: make the pixels again.
+  // Read straight into the texture: a big picture is not held twice on its way in.
+  CacheHeader h;
+  std::ifstream in(a.cacheFile, std::ios::binary);
+  if (readCacheHeader(a.cacheFile, h) && h.width == static_cast<uint32_t>(a.width) &&
+      h.height == static_cast<uint32_t>(a.height) &&
+      in.seekg(static_cast<std::streamoff>(sizeof h))) {
+    auto t = Texture::make(a.width, a.height, file);
+    if (in.read(reinterpret_cast<char*>(t->rgba.data()),
+                static_cast<std::streamsize>(t->rgba.size())))
+      return a.texture = t;
   }
+  // The cache went away since the load: make the pixels again.
   auto made = rasterize(file, readRegularFile(fileInside(dir_, file), kMaxArtBytes, file), a);
   if (made->width != a.width || made->height != a.height)
     throw ContentError("art " + file + " changed since the load");
@@ -594,10 +592,63 @@ std::shared_ptr<AudioClip> ContentSource::checkAudioClip(const Value& v) {
   return clip;
 }
 
-// Synthesis costs more than the rest of a start; a sound is made when a scene first needs it.
+void ContentSource::addSound(const std::string& name, Value params, const std::string& text) {
+  Sound& s = sounds_[name] = {name, std::move(params), {}, {}};
+  if (cacheDir_.empty()) return;
+  char key[64];
+  std::snprintf(key, sizeof key, "%016llx.sound", static_cast<unsigned long long>(fnv1a(text)));
+  s.cacheFile = cacheDir_ + "/" + key;
+}
+
+namespace {
+
+// A cached sound: its rate and sample count, then the samples.
+struct SoundHeader {
+  int32_t sampleRate = 0;
+  uint32_t samples = 0;
+};
+
+std::shared_ptr<AudioClip> readCachedSound(const std::string& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  SoundHeader h;
+  std::error_code ec;
+  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.sampleRate <= 0 ||
+      std::filesystem::file_size(path, ec) != sizeof h + uintmax_t{h.samples} * sizeof(float))
+    return nullptr;
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = h.sampleRate;
+  clip->samples.resize(h.samples);
+  if (!in.read(reinterpret_cast<char*>(clip->samples.data()),
+               static_cast<std::streamsize>(clip->samples.size() * sizeof(float))))
+    return nullptr;
+  return clip;
+}
+
+void writeCachedSound(const std::string& path, const AudioClip& clip) {
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
+  std::ofstream out(tmp, std::ios::binary);
+  const SoundHeader h{clip.sampleRate, static_cast<uint32_t>(clip.samples.size())};
+  out.write(reinterpret_cast<const char*>(&h), sizeof h);
+  out.write(reinterpret_cast<const char*>(clip.samples.data()),
+            static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
+  out.close();
+  if (!out || (std::filesystem::rename(tmp, path, ec), ec)) std::filesystem::remove(tmp, ec);
+}
+
+}  // namespace
+
+// Synthesis costs more than the rest of a start: a sound is made when a scene first needs it,
+// and kept in the disk cache by the text of its parameters for the next start.
 std::shared_ptr<AudioClip> ContentSource::audioClip(const Value& v) {
   Sound& s = sound(v);
-  if (!s.clip) s.clip = synthesize(s.name, s.params);
+  if (s.clip) return s.clip;
+  if (!s.cacheFile.empty()) s.clip = readCachedSound(s.cacheFile, s.name);
+  if (s.clip) return s.clip;
+  s.clip = synthesize(s.name, s.params);
+  if (!s.cacheFile.empty()) writeCachedSound(s.cacheFile, *s.clip);
   return s.clip;
 }
 

@@ -39,10 +39,9 @@ class ContentSource final : public AssetSource {
   // size with an empty texture. Throws ContentError.
   std::shared_ptr<Sprite> checkSprite(const Value& v);
 
-  // A checked sound's parameters; its samples are made when it is first used.
-  void addSound(const std::string& name, Value params) {
-    sounds_[name] = {name, std::move(params), {}};
-  }
+  // A checked sound's parameters, and the text they were read from (the disk cache's key); its
+  // samples are made when it is first used, or read from the cache.
+  void addSound(const std::string& name, Value params, const std::string& text);
   bool hasSound(const std::string& name) const { return sounds_.count(name) > 0; }
   // Checks a sound value names a sound; returns a clip of that name without samples. Throws
   // ContentError.
@@ -83,6 +82,7 @@ class ContentSource final : public AssetSource {
   struct Sound {
     std::string name;
     Value params;
+    std::string cacheFile;            // empty: no cache
     std::shared_ptr<AudioClip> clip;  // made on first use
   };
   Sound& sound(const Value& v);

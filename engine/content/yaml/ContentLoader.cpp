@@ -486,7 +486,7 @@ class Loader {
       std::string name = p.stem().string();
       try {
         checkSound(name, v);
-        source_->addSound(name, v);
+        source_->addSound(name, v, readRegularFile(p, kMaxYamlBytes, file));
       } catch (const ContentError& e) {
         fail(file, e.line() ? e.line() : 1, e.what());
       }

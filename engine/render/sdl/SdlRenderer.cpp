@@ -573,7 +573,8 @@ struct SdlRenderer::Impl {
 
   void drawScene(World& world) {
     ++frame;
-    if (frame % 300 == 0) dropUnused();
+    // Often enough that pictures made again for a new window size do not linger.
+    if (frame % 60 == 0) dropUnused();
     const Vec2 screen = size();
     std::vector<Camera*> cams;
     for (Component* c : world.list<Camera>()) {
