@@ -1,6 +1,8 @@
 // gunsim: the window program, the headless runner and the scripted tracer. From the flags to the
 // end of a run: the content is loaded and checked, the display opened, the world given the
 // desktop's services, and the script and the frames run; the settings are saved at the end.
+#include <malloc.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -286,6 +288,9 @@ void App::beforeFrame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures come and go in megabytes. Left to itself, glibc raises its mmap threshold after the
+  // first big free and then keeps later pictures on the heap, which never shrinks back.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

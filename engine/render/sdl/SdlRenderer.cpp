@@ -448,7 +448,7 @@ struct SdlRenderer::Impl {
 
   // A parallelogram whose sides are square to each other is a rotated (maybe mirrored) rect,
   // which SDL_RenderCopyExF draws several times faster than general geometry.
-  bool drawFast(const Quad& q) {
+  bool drawFast(const Quad& q, Vec2 screen) {
     if (!q.affine) return false;
     const SDL_FPoint p0 = q.corner[0], p1 = q.corner[1], p3 = q.corner[3];
     const float ex = p1.x - p0.x, ey = p1.y - p0.y;  // along the picture's width
@@ -475,12 +475,18 @@ struct SdlRenderer::Impl {
       dst = {std::round(cx - static_cast<float>(src.w) / 2),
              std::round(cy - static_cast<float>(src.h) / 2), static_cast<float>(src.w),
              static_cast<float>(src.h)};
+    int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
+    if (q.u0 > q.u1) flip ^= SDL_FLIP_HORIZONTAL;
+    const bool turned = std::abs(angle) >= 1e-4f || flip != SDL_FLIP_NONE;
+    const bool scaled = dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h);
+    // A turned, flipped or scaled copy goes through a scratch picture of its whole size on
+    // screen: a zoomed-in backdrop's would be tens of megabytes a frame, where its geometry is
+    // clipped to the screen. A backdrop overhanging the screen a little keeps the copy's look.
+    if ((turned || scaled) && dst.w * dst.h > 2 * screen.x * screen.y) return false;
     SDL_SetTextureBlendMode(q.texture, blendOf(q));
     SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
     SDL_SetTextureAlphaMod(q.texture, q.color.a);
-    int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
-    if (q.u0 > q.u1) flip ^= SDL_FLIP_HORIZONTAL;
-    if (std::abs(angle) < 1e-4f && flip == SDL_FLIP_NONE)
+    if (!turned)
       SDL_RenderCopyF(renderer, q.texture, &src, &dst);
     else
       SDL_RenderCopyExF(renderer, q.texture, &src, &dst, angle * kRadToDeg, nullptr,
@@ -523,7 +529,7 @@ struct SdlRenderer::Impl {
     while (from > 0 && !coversScreen(quads[from - 1], screen)) --from;
     if (from > 0) --from;  // the covering picture itself
     for (size_t i = from; i < quads.size(); ++i)
-      if (!drawFast(quads[i])) drawGeometry(quads[i]);
+      if (!drawFast(quads[i], screen)) drawGeometry(quads[i]);
   }
 
   void drawCommand(const OverlayCommand& cmd) {
