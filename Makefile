@@ -17,13 +17,17 @@ FUZZ_BUILD ?= build-fuzz
 # How long `make fuzz` runs the content fuzzer, in seconds.
 FUZZ_SECONDS ?= 60
 FUZZ_PACKAGES := clang libclang-rt-14-dev
+# The soak: frames of a seeded random player, in the build given (the release one by default).
+SOAK_FRAMES ?= 5000
+SOAK_BUILD  ?= $(BUILD)
+SOAK_ARGS   ?=
 JOBS       ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX     ?= $(HOME)/.local
 
-.PHONY: run program install test deps configure build sanitize tsan fuzz bench format format-check clean banners
+.PHONY: run program install test deps configure build sanitize tsan fuzz soak bench format format-check clean banners
 
 run: program
 	./$(BUILD)/app/gunsim $(ARGS)
@@ -82,6 +86,14 @@ fuzz: deps
 	$(FUZZ_BUILD)/tests/fuzz/content_fuzz $(FUZZ_BUILD)/fuzz/corpus $(FUZZ_BUILD)/fuzz/seeds \
 	  -max_total_time=$(FUZZ_SECONDS) -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
 	  -artifact_prefix=$(FUZZ_BUILD)/fuzz/crashes/
+
+# A seeded impatient player over every screen for SOAK_FRAMES frames; it fails on a crash or on
+# growth of memory or objects. SOAK_BUILD=$(ASAN_BUILD) reuses the sanitizer build.
+soak:
+	@[ "$(SOAK_BUILD)" != "$(BUILD)" ] || $(MAKE) --no-print-directory configure
+	cmake --build $(SOAK_BUILD) -j $(JOBS) --target soak
+	ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=32 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  $(SOAK_BUILD)/tools/soak --frames $(SOAK_FRAMES) $(SOAK_ARGS)
 
 # The sample banner set on the address the scenes' banner values name, for a run beside
 # `make run`; a plain static file server, stopped with Ctrl+C.

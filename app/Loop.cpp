@@ -4,6 +4,7 @@
 
 #include "app/EventPump.h"
 #include "app/ScreenEffects.h"
+#include "engine/base/Stop.h"
 #include "engine/core/World.h"
 #include "engine/platform/Application.h"
 #include "engine/render/sdl/SdlRenderer.h"
@@ -29,6 +30,7 @@ void Loop::runFrames(std::optional<long> limit) {
 }
 
 void Loop::readEvents() {
+  if (stopSignal()) quit_ = true;
   if (!p_.events) return;
   p_.events->pump();
   if (p_.events->closed()) quit_ = true;

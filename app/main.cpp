@@ -2,6 +2,8 @@
 // end of a run: the content is loaded and checked, the display opened, the world given the
 // desktop's services, and the script and the frames run; the settings are saved at the end.
 #include <malloc.h>
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/Stop.h"
 #include "engine/content/Assets.h"
 #include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/World.h"
@@ -53,6 +56,7 @@ class App {
   bool readScript();
   void setUpServices();
   bool openTrace();
+  bool outputWritten();
   void showHostCalls();
   void startScene();
   int play();
@@ -61,6 +65,7 @@ class App {
 
   Options opt_;
   std::vector<ScriptCommand> script_;
+  std::string contentDir_;
   std::shared_ptr<Assets> assets_;
   std::optional<ArtDensity> density_;
   // Destroyed in the reverse of this order: the tracer and the world first, while what they
@@ -88,8 +93,17 @@ int App::run(const char* argv0) {
   Log::addSink([this](const LogLine& l) { showLog(l); });
   // Every file of the run is kept in the data folder, the art cache too.
   if (opt_.dataDir.empty()) opt_.dataDir = defaultDataFolder();
+  // Absolute, so that the game's own file: addresses name it whatever the working folder.
+  opt_.dataDir = fs::absolute(opt_.dataDir).lexically_normal().string();
+  if (!prepareDataFolder(opt_.dataDir,
+                         {SqliteSettingsStore::kFileName, LocalGameServices::kFileName,
+                          DesktopHost::kAnalyticsFile})) {
+    std::cerr << "gunsim: the data folder " << opt_.dataDir << " cannot be used\n";
+    return kUsage;
+  }
   // Content and script are checked before any window opens: a broken file stops the run here.
-  if (!loadContent(argv0) || !readScript() || !display_.open(opt_)) return kUsage;
+  if (!loadContent(argv0) || !readScript() || !display_.open(opt_))
+    return stopSignal() ? 128 + stopSignal() : kUsage;
 
   Random::seed(opt_.seed ? *opt_.seed : std::random_device{}());
   world_ = std::make_unique<World>();
@@ -100,10 +114,15 @@ int App::run(const char* argv0) {
   startScene();
 
   int status = play();
+  if (int sig = stopSignal()) {
+    std::cerr << "gunsim: ended by signal " << sig << "\n";
+    status = 128 + sig;
+  }
   // The picture of the state the run ended in, drawn without another frame.
   if (status == 0 && !opt_.screenshot.empty() &&
       !display_.renderer().capture(*world_, opt_.screenshot))
     status = 1;
+  if (!outputWritten() && status == 0) status = 1;
   world_->settings().save();
   return status;
 }
@@ -126,8 +145,8 @@ bool App::loadContent(const char* argv0) {
     co.cacheDir = (fs::path(opt_.dataDir) / "cache").string();
     co.pixelDensity = artDensity(opt_);
     density_.emplace(co.pixelDensity);
-    assets_ = gunsim::loadContent(
-        opt_.contentDir.empty() ? defaultContentDir(argv0) : opt_.contentDir, co);
+    contentDir_ = opt_.contentDir.empty() ? defaultContentDir(argv0) : opt_.contentDir;
+    assets_ = gunsim::loadContent(contentDir_, co);
   } catch (const ContentError& e) {
     std::cerr << e.what() << "\n";
     return false;
@@ -172,16 +191,14 @@ void App::setUpServices() {
   localServices_ = std::make_unique<LocalGameServices>(*world_, effects, opt_.dataDir);
   s.gameServices = localServices_.get();
 
-  std::error_code ec;
-  fs::create_directories(opt_.dataDir, ec);
-  if (ec)
-    std::cerr << "gunsim: data folder " << opt_.dataDir << " cannot be made: " << ec.message()
-              << "\n";
   codec_ = std::make_unique<SdlImageCodec>();
   files_ = std::make_unique<DiskFiles>((fs::path(opt_.dataDir) / "files").string());
   store_ = std::make_unique<SqliteSettingsStore>(
       (fs::path(opt_.dataDir) / SqliteSettingsStore::kFileName).string());
-  downloads_ = std::make_unique<CurlDownloads>(*codec_);
+  downloads_ = std::make_unique<CurlDownloads>(
+      *codec_, DownloadLimits{},
+      std::vector<std::string>{opt_.dataDir,
+                               fs::absolute(contentDir_).lexically_normal().string()});
   s.images = codec_.get();
   s.files = files_.get();
   s.settings = store_.get();
@@ -207,6 +224,18 @@ bool App::openTrace() {
   const bool recording = world_->services().host == &recordingHost_;
   tracer_ = std::make_unique<Tracer>(*world_, *out, recording ? &recordingHost_ : nullptr);
   return true;
+}
+
+// A trace or state lines that never reached their file (a full disk) fail the run.
+bool App::outputWritten() {
+  std::ostream& out = traceFile_.is_open() ? traceFile_ : std::cout;
+  out.flush();
+  if (out) return true;
+  std::cerr << "gunsim: writing "
+            << (traceFile_.is_open() ? "the trace " + opt_.trace
+                                     : std::string("to the standard output"))
+            << " failed (is the disk full?)\n";
+  return false;
 }
 
 void App::showHostCalls() {
@@ -291,6 +320,13 @@ int main(int argc, char** argv) {
   // Pictures come and go in megabytes. Left to itself, glibc raises its mmap threshold after the
   // first big free and then keeps later pictures on the heap, which never shrinks back.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+  // Whatever the game or its libraries create is the player's alone.
+  ::umask(077);
+  // SIGTERM and SIGINT end the run at the next frame (or wait) like closing the window does.
+  struct sigaction stop {};
+  stop.sa_handler = [](int sig) { requestStop(sig); };
+  sigemptyset(&stop.sa_mask);
+  for (int sig : {SIGTERM, SIGINT}) ::sigaction(sig, &stop, nullptr);
   Options options;
   try {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));

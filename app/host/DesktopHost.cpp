@@ -28,7 +28,7 @@ DesktopHost::DesktopHost(World& world, DesktopEffects& effects, std::filesystem:
                          Pages pages)
     : world_(world),
       effects_(effects),
-      analytics_(std::move(dataFolder) / "analytics.jsonl"),
+      analytics_(std::move(dataFolder) / kAnalyticsFile),
       pages_(std::move(pages)) {
   auto none = [](auto&& effect) {
     return [effect](const std::vector<std::string>& args) {

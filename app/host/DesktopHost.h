@@ -27,7 +27,10 @@ class DesktopHost final : public HostBridge {
     std::string publisher = "https://gunsim.example/more-games";
   };
 
-  // dataFolder: where analytics.jsonl is appended to (created if missing).
+  // The analytics events, one JSON line each, in the data folder.
+  static constexpr const char* kAnalyticsFile = "analytics.jsonl";
+
+  // dataFolder: where kAnalyticsFile is appended to (created if missing).
   DesktopHost(World& world, DesktopEffects& effects, std::filesystem::path dataFolder, Pages pages);
   DesktopHost(World& world, DesktopEffects& effects, std::filesystem::path dataFolder)
       : DesktopHost(world, effects, std::move(dataFolder), Pages{}) {}

@@ -77,7 +77,7 @@ LocalGameServices::LocalGameServices(World& world, DesktopEffects& effects,
     : world_(world), effects_(effects), player_(std::move(player)) {
   std::error_code ec;
   std::filesystem::create_directories(dataFolder, ec);
-  const std::string file = (dataFolder / "leaderboard.sqlite").string();
+  const std::string file = (dataFolder / kFileName).string();
   if (sqlite3_open(file.c_str(), &db_) != SQLITE_OK) {
     Log::error("leaderboard: cannot open " + file + ": " + sqlite3_errmsg(db_));
     sqlite3_close(db_);

@@ -34,6 +34,8 @@ class LocalGameServices final : public GameServices {
   static constexpr double kSignInDelay = 0.3;
   static constexpr double kAvatarDelay = 1.0;
   static constexpr int kShownEntries = 10;
+  // The leaderboard's database, in the data folder.
+  static constexpr const char* kFileName = "leaderboard.sqlite";
 
   // Opens (or creates) leaderboard.sqlite in dataFolder. If that fails, the error is logged and
   // every report fails.

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "engine/base/Stop.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Collider.h"
 #include "engine/core/Object.h"
@@ -43,10 +44,14 @@ bool parseFloat(const std::string& s, float& out) {
   return end && *end == 0 && !s.empty() && std::isfinite(out);
 }
 
+// The most frames one command may run; a `wait` is held to the same count at the scripts' step.
+constexpr long kMaxFrames = 100000000;
+constexpr double kMaxWaitSeconds = kMaxFrames / 60.0;
+
 bool parseCount(const std::string& s, int& out) {
   char* end = nullptr;
   long v = std::strtol(s.c_str(), &end, 10);
-  if (!end || *end || s.empty() || v < 0 || v > 100000000) return false;
+  if (!end || *end || s.empty() || v < 0 || v > kMaxFrames) return false;
   out = static_cast<int>(v);
   return true;
 }
@@ -92,13 +97,15 @@ std::vector<ScriptCommand> parseScript(std::istream& in, const std::string& file
     const int n = static_cast<int>(c.args.size());
     if (n < syntax->minArgs || (syntax->maxArgs >= 0 && n > syntax->maxArgs))
       throw ScriptError(lineError(fileName, line, "wrong number of arguments for " + c.name));
-    float f;
+    float f = 0;
     int count;
     auto bad = [&](const std::string& what) {
       throw ScriptError(lineError(fileName, line, what + " for " + c.name));
     };
     if (c.name == "frames" && !parseCount(c.args[0], count)) bad("not a frame count");
     if (c.name == "wait" && (!parseFloat(c.args[0], f) || f < 0)) bad("not a number of seconds");
+    if (c.name == "wait" && f > kMaxWaitSeconds)
+      bad("more than " + std::to_string(kMaxFrames) + " frames");
     if (c.name == "settle" && !c.args.empty() && (!parseFloat(c.args[0], f) || f < 0))
       bad("not a number of seconds");
     if (c.name == "pointer" || c.name == "tilt")
@@ -122,7 +129,8 @@ void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) const {
 }
 
 void ScriptRunner::frames(int n) {
-  for (int i = 0; i < n; ++i) {
+  // A stop request cuts a long wait short; the loop ends the script after this command.
+  for (int i = 0; i < n && !stopSignal(); ++i) {
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     world_.step();
   }

@@ -1,5 +1,6 @@
 // Start-up costs of content: loading and checking the repository's content (with and without the
-// art cache), rasterizing a typical sprite, and reading it back from the disk cache.
+// art cache), rasterizing a typical sprite, reading it back from the disk cache, and making each
+// gun shot's sound.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -63,6 +64,29 @@ void BM_FirstUseOfSprite(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_FirstUseOfSprite)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Sounds are made when the content loads: a folder holding only the sound files (those whose
+// names start with the prefix) is read, parsed and synthesized.
+void BM_SynthesizeSounds(benchmark::State& state, const std::string& prefix) {
+  auto dir = std::filesystem::temp_directory_path() / ("gunsim-bench-sounds-" + prefix);
+  std::filesystem::create_directories(dir / "sounds");
+  for (const auto& e : std::filesystem::directory_iterator(GUNSIM_CONTENT_DIR "/sounds"))
+    if (e.path().filename().string().rfind(prefix, 0) == 0)
+      std::filesystem::copy_file(e.path(), dir / "sounds" / e.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+  for (auto _ : state) benchmark::DoNotOptimize(loadContent(dir.string()));
+  std::filesystem::remove_all(dir);
+}
+// Every sound of the game as a start makes them ("all"); the button click, 20 ms of sound, for
+// about the cost of reading the folder and the file; then each gun shot.
+const bool kSoundBenchmarks = [] {
+  for (std::string name : {"all", "click", "shot_380", "shot_9mm", "shot_45acp", "shot_38",
+                           "shot_357", "shot_45colt", "shot_44"})
+    benchmark::RegisterBenchmark(("BM_SynthesizeSounds/" + name).c_str(), BM_SynthesizeSounds,
+                                 name == "all" ? "" : name + ".")
+        ->Unit(benchmark::kMillisecond);
+  return true;
+}();
 
 }  // namespace
 }  // namespace gunsim

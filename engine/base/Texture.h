@@ -32,6 +32,10 @@ struct Texture {
   }
 };
 
+// How a picture is laid over what is drawn before it: mixed by its alpha, or its colour (times
+// its alpha) added, which only brightens (light: flashes, glows, sparks).
+enum class BlendMode : uint8_t { Alpha, Additive };
+
 struct Sprite {
   std::shared_ptr<Texture> texture;
   Rect rect;                  // pixels of the texture, origin top-left

@@ -15,6 +15,7 @@ namespace {
 
 void copyLook(const Drawable& from, Drawable& to) {
   to.color = from.color;
+  to.blend = from.blend;
   to.sortingLayer = from.sortingLayer;
   to.sortingOrder = from.sortingOrder;
   to.setShown(from.shown());

@@ -9,6 +9,9 @@
 #include "engine/components/SpriteRenderer.h"
 #include "engine/core/Registry.h"
 
+#include <cmath>
+#include <limits>
+
 namespace gunsim {
 
 namespace {
@@ -70,9 +73,39 @@ void parseStates(Animator& a, const Value& states, FieldContext&) {
   }
 }
 
+BlendMode blendOf(const Value& v) {
+  const std::string& b = v.asString();
+  if (b == "alpha") return BlendMode::Alpha;
+  if (b == "additive") return BlendMode::Additive;
+  throw ContentError("blend is alpha or additive, not " + b, v.line());
+}
+
+template <class C>
+void blendField(ClassBuilder<C>& c) {
+  c.custom("blend", "alpha or additive",
+           [](C& d, const Value& v, FieldContext&) { d.blend = blendOf(v); });
+}
+
+// A number field that content must keep within [lo, hi].
+template <class C>
+void boundedField(ClassBuilder<C>& c, const char* name, float C::*member, float lo,
+                  float hi = std::numeric_limits<float>::infinity()) {
+  c.custom(name, "float", [=](C& d, const Value& v, FieldContext&) {
+    const double x = v.asNumber();
+    if (!(x >= lo && x <= hi)) {
+      auto text = [](float n) { return Value::number(n).toJson(); };
+      const std::string range =
+          std::isinf(hi) ? "at least " + text(lo) : text(lo) + ".." + text(hi);
+      throw ContentError(std::string(name) + " is " + range + ", not " + v.asString(), v.line());
+    }
+    d.*member = static_cast<float>(x);
+  });
+}
+
 template <class D>
 void drawableFields(ClassBuilder<D>& c) {
   c.field("color", &D::color);
+  blendField(c);
   c.field("sortingLayer", &D::sortingLayer);
   c.field("sortingOrder", &D::sortingOrder);
   c.custom("shown", "bool", [](D& d, const Value& v, FieldContext&) { d.setShown(v.asBool()); });
@@ -114,9 +147,20 @@ void particleFields(ClassBuilder<ParticleEffect>& c) {
       .field("startColor", &P::startColor)
       .field("endColor", &P::endColor)
       .field("spinSpread", &P::spinSpread)
+      .field("startRotation", &P::startRotation)
       .field("maxParticles", &P::maxParticles)
       .field("sortingLayer", &P::sortingLayer)
-      .field("sortingOrder", &P::sortingOrder);
+      .field("sortingOrder", &P::sortingOrder)
+      .field("floor", &P::floor)
+      .field("floorY", &P::floorY)
+      .field("landSound", &P::landSound);
+  boundedField(c, "rotationSpread", &P::rotationSpread, 0, 180);
+  boundedField(c, "drag", &P::drag, 0);
+  boundedField(c, "stretch", &P::stretch, 0);
+  boundedField(c, "bounce", &P::bounce, 0, 1);
+  boundedField(c, "floorFriction", &P::floorFriction, 0, 1);
+  boundedField(c, "restSpeed", &P::restSpeed, 0);
+  blendField(c);
   c.custom("emissionRate", "float", [](P& p, const Value& v, FieldContext&) {
     p.setEmissionRate(static_cast<float>(v.asNumber()));
   });

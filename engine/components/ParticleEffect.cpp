@@ -1,6 +1,7 @@
 #include "engine/components/ParticleEffect.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -47,7 +48,9 @@ void ParticleEffect::spawnOne() {
   p.velocity = dir * (speed + (random01() * 2 - 1) * speedSpread);
   p.life = std::max(0.01f, lifetime + (random01() * 2 - 1) * lifetimeSpread);
   p.spin = (random01() * 2 - 1) * spinSpread;
-  p.rotation = random01() * 360;
+  const Vec3 across = t.rotation() * Vec3{1, 0, 0};
+  const float emitterTurn = std::atan2(across.y, across.x) * kRadToDeg;
+  p.rotation = emitterTurn + startRotation + (random01() * 2 - 1) * rotationSpread;
   particles_.push_back(p);
 }
 
@@ -61,13 +64,80 @@ void ParticleEffect::tick(const Time& time) {
       carry_ -= 1;
     }
   }
+  bool firstLanding = false;
   for (auto& p : particles_) {
     p.age += step;
-    p.velocity += gravity * step;
-    p.position += p.velocity * step;
-    p.rotation += p.spin * step;
+    if (step > 0 && move(p, step)) firstLanding = true;
   }
   std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
+  if (firstLanding && landSound) ringLanding();
+}
+
+bool ParticleEffect::move(Particle& p, float step) {
+  if (p.resting) return false;
+  p.velocity += gravity * step;
+  if (drag > 0) p.velocity = p.velocity * std::exp(-drag * step);
+  const float before = p.position.y;
+  p.position += p.velocity * step;
+  p.rotation += p.spin * step;
+  // Crossing is tested on the whole step, so however fast it falls it stops on the line.
+  if (!floor || before < floorY || p.position.y >= floorY) return false;
+  const bool first = !p.landed;
+  p.landed = true;
+  bounceOff(p, step);
+  return first;
+}
+
+void ParticleEffect::bounceOff(Particle& p, float step) {
+  p.position.y = floorY;
+  const float impact = p.velocity.length();
+  p.velocity.y = -p.velocity.y * bounce;
+  p.velocity.x *= floorFriction;
+  p.velocity.z *= floorFriction;
+  p.spin *= floorFriction;
+  // A hop that gravity ends within the next step would only jitter on the line.
+  const bool hopTooSmall = p.velocity.y <= -gravity.y * step;
+  if (impact < restSpeed || hopTooSmall) {
+    p.velocity = {};
+    p.spin = 0;
+    p.resting = true;
+  }
+}
+
+// A free voice of the object's own, so rings that overlap do not cut each other short; with all
+// of them busy the one that has played longest starts again.
+void ParticleEffect::ringLanding() {
+  constexpr size_t kVoices = 4;
+  std::erase_if(voices_, [](const Ref<AudioSource>& v) { return !v; });
+  auto idle = std::find_if(voices_.begin(), voices_.end(),
+                           [](const Ref<AudioSource>& v) { return !v->isPlaying(); });
+  AudioSource* voice = idle != voices_.end() ? idle->get() : nullptr;
+  if (!voice && voices_.size() < kVoices) {
+    voice = &object().add<AudioSource>();
+    voices_.emplace_back(voice);
+  }
+  if (!voice)
+    voice = std::max_element(voices_.begin(), voices_.end(), [](const auto& a, const auto& b) {
+              return a->playbackTime() < b->playbackTime();
+            })->get();
+  voice->clip = landSound;
+  voice->play();
+}
+
+ParticleShape ParticleEffect::shapeOf(const Particle& p, Vec2 screenVelocity) const {
+  const float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1;
+  ParticleShape s;
+  s.width = lerp(startSize, endSize, t);
+  s.color = lerp(startColor, endColor, t);
+  const float speed = screenVelocity.length();
+  if (stretch > 0 && speed > 1e-4f) {
+    s.length = s.width / 2 + speed * stretch;
+    s.angle = std::atan2(screenVelocity.y, screenVelocity.x) * kRadToDeg;
+  } else {
+    s.length = s.width / 2;
+    s.angle = p.rotation;
+  }
+  return s;
 }
 
 }  // namespace gunsim

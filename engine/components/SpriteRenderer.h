@@ -21,6 +21,7 @@ class SortingLayers {
 class Drawable : public Component {
  public:
   Color color = Color::white();
+  BlendMode blend = BlendMode::Alpha;
   std::string sortingLayer = "Default";
   int sortingOrder = 0;
 

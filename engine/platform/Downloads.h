@@ -1,7 +1,7 @@
 // Web and file downloads. A download runs off the frame loop; its result is taken by the frame
 // loop only (poll), so a routine waits for it with `co_await pending(download)`.
-// Addresses: http:// and https://, and "file:" followed by a path (a symbolic link there is
-// not followed).
+// Addresses: http:// and https://, and "file:" followed by an absolute path inside one of the
+// folders the implementation is given (no "..", no symbolic link on the way).
 #pragma once
 
 #include <memory>
@@ -48,6 +48,9 @@ struct DownloadLimits {
   float totalSeconds = 30;
   float stallSeconds = 10;  // dropped when less than 1 byte/s arrives for this long
   size_t maxBytes = 8u << 20;
+  // Bytes held for downloads not yet handed over, across all of them: each running transfer
+  // counts its maxBytes, so at most maxBytesInFlight / maxBytes run at once (at least one).
+  size_t maxBytesInFlight = 64u << 20;
 };
 
 class Downloads {

@@ -1,5 +1,7 @@
 // [app] The gunsim program as a user runs it: flags, scripts and traces, headless.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -34,11 +36,13 @@ class Program : public ::testing::Test {
 
   // Runs the program with the arguments (shell words), without a display, in the folder given
   // (the test's own when empty).
-  Outcome run(const std::string& args, const fs::path& cwd = {}) {
+  // Standard output goes to `out` (a file of the test's folder unless told otherwise).
+  Outcome run(const std::string& args, const fs::path& cwd = {}, fs::path out = {}) {
+    if (out.empty()) out = dir / "out";
     std::string cmd =
-        "cd " + (cwd.empty() ? dir : cwd).string() +
+        "cd " + (cwd.empty() ? dir : cwd).string() + " && umask " + umask +
         " && env -u DISPLAY -u WAYLAND_DISPLAY XDG_DATA_HOME=" + (dir / "xdg").string() + " " +
-        std::string(GUNSIM_PROGRAM) + " " + args + " >" + (dir / "out").string() + " 2>" +
+        std::string(GUNSIM_PROGRAM) + " " + args + " >" + out.string() + " 2>" +
         (dir / "err").string();
     int raw = std::system(cmd.c_str());
     return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, slurp(dir / "out"), slurp(dir / "err")};
@@ -54,6 +58,7 @@ class Program : public ::testing::Test {
   }
 
   fs::path dir;
+  std::string umask = "022";  // the shell's, for the program
 };
 
 TEST_F(Program, BadFlagsExitWithStatusTwoAndSayWhy) {
@@ -124,6 +129,58 @@ TEST_F(Program, HostileContentEndsWithStatusTwoAndTheFile) {
   }
 }
 
+// SIGTERM and SIGINT end the program at once and cleanly, whatever it is doing: rasterizing a
+// drawing that would take seconds, or running frames without end.
+TEST_F(Program, ASignalEndsTheRunCleanlyWhileItRasterizesOrPlays) {
+  const std::string slowArt =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1000\" height=\"1000\"><path d=\"M0 0 "
+      "L1000 1000 L0 1000 Z\" stroke=\"black\" fill=\"none\" stroke-dasharray=\"0.000001 "
+      "0.000001\"/></svg>";
+  const std::string scene =
+      "scene: S\nbuildIndex: 0\nobjects:\n  - name: Pic\n    components:\n"
+      "      - SpriteRenderer: {sprite: art/a.svg}\n";
+  struct Case {
+    const char* name;
+    std::map<std::string, std::string> files;
+    const char* signal;
+    int status;
+    const char* message;  // on the console: only a clean end says it
+  } cases[] = {
+      {"rasterizing",
+       {{"scenes/S.yaml", scene}, {"art/a.svg", slowArt}},
+       "TERM",
+       128 + SIGTERM,
+       "content/scenes/S.yaml:6: rasterizing art/a.svg was stopped by signal 15"},
+      {"playing",
+       {{"scenes/S.yaml", "scene: S\nbuildIndex: 0\n"}},
+       "INT",
+       128 + SIGINT,
+       "gunsim: ended by signal 2"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(dir / "content");
+    fs::remove_all(dir / "data");
+    for (auto& [file, text] : c.files) {
+      fs::create_directories((dir / "content" / file).parent_path());
+      std::ofstream(dir / "content" / file) << text;
+    }
+    // The shell starts it, signals it after a second and reports how it ended.
+    const std::string cmd = "cd " + dir.string() + " && (" GUNSIM_PROGRAM " --headless " +
+                            common() + " --frames 100000000 2>" + (dir / "err").string() +
+                            " & pid=$!; sleep 1; start=$(date +%s%N); kill -" + c.signal +
+                            " $pid; wait $pid; s=$?; echo $s $((($(date +%s%N) - start) / "
+                            "1000000)) >" +
+                            (dir / "out").string() + ")";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << c.name;
+    int status = -1, milliseconds = -1;
+    std::istringstream(slurp(dir / "out")) >> status >> milliseconds;
+    const std::string err = slurp(dir / "err");
+    EXPECT_EQ(status, c.status) << c.name << ": " << err;
+    EXPECT_LT(milliseconds, 2000) << c.name;
+    EXPECT_NE(err.find(c.message), std::string::npos) << c.name << ": " << err;
+  }
+}
+
 TEST_F(Program, SceneStartsInTheNamedSceneAndAnUnknownOneStopsIt) {
   fs::create_directories(dir / "content" / "scenes");
   write("content/scenes/A.yaml", "scene: A\nbuildIndex: 0\n");
@@ -149,6 +206,47 @@ TEST_F(Program, WithoutADataFolderEveryFileGoesUnderTheXdgDataHome) {
   const fs::path data = dir / "xdg" / "gunsim";
   EXPECT_FALSE(fs::is_empty(data / "cache"));
   EXPECT_TRUE(fs::exists(data / "settings.db"));
+}
+
+// Whatever the umask, the data folder and everything in it are the player's alone; links planted
+// in place of its files (the settings store, a picture of the art cache) are set aside, and what
+// they point at is never written.
+TEST_F(Program, TheDataFolderIsPrivateAndPlantedLinksAreNotFollowed) {
+  const fs::path data = dir / "data";
+  const std::string args = "--headless --frames 1 --dev --data-dir " + data.string();
+  umask = "000";
+  Outcome r = run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto mode = [](const fs::path& p) {
+    struct stat st {};
+    ::lstat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  EXPECT_EQ(mode(data), 0700u);
+  EXPECT_EQ(mode(data / "cache"), 0700u);
+  std::vector<fs::path> written;
+  for (const auto& e : fs::recursive_directory_iterator(data))
+    if (e.is_regular_file()) written.push_back(e.path());
+  EXPECT_GT(written.size(), 10u);
+  for (const fs::path& p : written) EXPECT_EQ(mode(p), 0600u) << p;
+
+  fs::path picture;
+  for (const auto& e : fs::directory_iterator(data / "cache")) picture = e.path();
+  const fs::path victims[] = {dir / "victim-settings", dir / "victim-picture"};
+  for (const fs::path& v : victims) std::ofstream(v) << "someone else's";
+  fs::remove(data / "settings.db");
+  fs::create_symlink(victims[0], data / "settings.db");
+  fs::remove(picture);
+  fs::create_symlink(victims[1], picture);
+  r = run(args);
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const fs::path& v : victims) EXPECT_EQ(slurp(v), "someone else's") << v;
+  for (const fs::path& p : {data / "settings.db", picture}) {
+    EXPECT_FALSE(fs::is_symlink(p)) << p;
+    EXPECT_TRUE(fs::is_symlink(p.string() + ".link")) << p;
+  }
+  EXPECT_NE(r.err.find("settings.db was a symbolic link"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(picture.string() + " is a symbolic link"), std::string::npos) << r.err;
 }
 
 // The console keeps to the program's own messages: a run to a first pistol prints none of the
@@ -206,6 +304,67 @@ TEST_F(Program, BadScriptLineStopsWithItsNumber) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("missing.script:2: no active object NoSuchThing"), std::string::npos)
       << r.err;
+}
+
+// What a run was asked to write must be written whole, or the run fails saying so; a path never
+// makes folders.
+TEST_F(Program, OutputsThatCannotBeWrittenFailTheRun) {
+  const fs::path missing = dir / "no-such-folder";
+  struct Case {
+    const char* name;
+    std::string script;  // empty: no script
+    std::string args;
+    fs::path out;  // standard output, when not the test's file
+    int status;
+    std::string message;
+  } cases[] = {
+      {"a wait beyond the frame counter",
+       "frames 1\nwait 9e9\n",
+       "",
+       {},
+       2,
+       "run.script:2: more than 100000000 frames for wait"},
+      {"a script screenshot into a missing folder",
+       "frames 1\nscreenshot " + (missing / "x.png").string() + "\n",
+       "",
+       {},
+       2,
+       "run.script:2: cannot save screenshot " + (missing / "x.png").string()},
+      {"a script screenshot on a full disk",
+       "frames 1\nscreenshot /dev/full\n",
+       "",
+       {},
+       2,
+       "run.script:2: cannot save screenshot /dev/full"},
+      {"the end's screenshot on a full disk",
+       "",
+       "--frames 2 --screenshot /dev/full",
+       {},
+       1,
+       "screenshot /dev/full cannot be saved"},
+      {"the end's screenshot into a missing folder",
+       "",
+       "--frames 2 --screenshot " + (missing / "x.png").string(),
+       {},
+       1,
+       "there is no folder " + missing.string()},
+      {"a trace on a full disk",
+       "",
+       "--frames 2 --trace /dev/full",
+       {},
+       1,
+       "writing the trace /dev/full failed"},
+      {"a trace to a full standard output", "", "--frames 2 --trace -", "/dev/full", 1,
+       "writing to the standard output failed"},
+  };
+  for (const Case& c : cases) {
+    std::string args = "--headless " + common() + " " + c.args;
+    if (!c.script.empty()) args += " --script " + write("run.script", c.script).string();
+    Outcome r = run(args, {}, c.out);
+    EXPECT_EQ(r.status, c.status) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_FALSE(fs::exists(missing)) << c.name;
+  }
 }
 
 TEST_F(Program, HeadlessScriptTracesAndSavesAScreenshot) {

@@ -225,6 +225,10 @@ TEST(ScriptParse, BadLinesStopWithTheirLineNumber) {
       {"settle soon\n", "test.script:1: not a number of seconds for settle"},
       {"settle -1\n", "test.script:1: not a number of seconds for settle"},
       {"settle 1 2\n", "test.script:1: wrong number of arguments for settle"},
+      // Beyond the frame counter: it used to wrap to a negative count and run nothing.
+      {"frames 1\nwait 1e30\n", "test.script:2: more than 100000000 frames for wait"},
+      {"wait 1666667\n", "test.script:1: more than 100000000 frames for wait"},
+      {"frames 100000001\n", "test.script:1: not a frame count for frames"},
   };
   for (const Case& c : cases) {
     try {

@@ -30,7 +30,8 @@ constexpr const char* kBannerFiles = "/com.test.app.wide.google";
 // Sim so that it goes first.
 struct RealPlatform {
   explicit RealPlatform(Sim& sim, DownloadLimits limits = quickLimits())
-      : files((sim.dataDir() / "files").string()), downloads(codec, limits) {
+      : files((sim.dataDir() / "files").string()),
+        downloads(codec, limits, {std::filesystem::absolute(sim.dataDir()).string()}) {
     Services& s = sim.world().services();
     s.images = &codec;
     s.files = &files;

@@ -8,6 +8,7 @@
 #include "engine/content/yaml/ArtSource.h"
 #include "engine/content/yaml/ContentLoader.h"
 #include "tests/content/ContentTestSupport.h"
+#include "tests/content/SoundMeasure.h"
 #include "tests/support/Sim.h"
 
 namespace gunsim {
@@ -68,6 +69,138 @@ TEST(ContentSound, RestsAreSilentAndSynthesisIsRepeatable) {
   auto noise = loadSound("parts:\n  - {wave: noise, length: 0.1, seed: 1}\n");
   auto other = loadSound("parts:\n  - {wave: noise, length: 0.1, seed: 2}\n");
   EXPECT_NE(noise->samples, other->samples);
+}
+
+// A struck bar rings at its own inharmonic modes, not at the harmonics of its pitch; higher modes
+// die sooner; a mode above half the rate is left out rather than folding back as a low tone.
+TEST(ContentSound, MetalRingsAtItsPartialsAndTheHigherOnesDieSooner) {
+  auto bar = loadSound("parts:\n  - {wave: metal, freq: 1000, length: 0.3, decay: 0.08}\n");
+  for (double hz : {1000.0, 2756.0, 5404.0, 8933.0}) {
+    SCOPED_TRACE(hz);
+    EXPECT_GT(test::powerAt(*bar, hz, 0, 0.05), 100 * test::powerAt(*bar, 2000, 0, 0.05));
+  }
+  auto keeps = [&](double hz) {
+    return test::powerAt(*bar, hz, 0.1, 0.15) / test::powerAt(*bar, hz, 0, 0.05);
+  };
+  EXPECT_GT(keeps(1000), 4 * keeps(5404));
+
+  auto tube = loadSound(
+      "parts:\n  - {wave: metal, freq: 1000, ratios: [1, 1.5], length: 0.2, decay: 0.05}\n");
+  EXPECT_GT(test::powerAt(*tube, 1500, 0, 0.05), 100 * test::powerAt(*tube, 2756, 0, 0.05));
+
+  // At 8 kHz the bar's second mode of 3000 Hz would sit at 8268 Hz and fold to 268 Hz.
+  auto folded = loadSound(
+      "sampleRate: 8000\nparts:\n  - {wave: metal, freq: 3000, length: 0.2, decay: 0.05}\n");
+  EXPECT_LT(test::powerAt(*folded, 268, 0, 0.1), 1e-4 * test::powerAt(*folded, 3000, 0, 0.1));
+}
+
+TEST(ContentSound, DriveThickensATonWithHarmonicsAtTheSamePeak) {
+  auto clean = loadSound("parts:\n  - {wave: sine, freq: 200, length: 0.2}\n");
+  auto driven = loadSound("parts:\n  - {wave: sine, freq: 200, length: 0.2, drive: 4}\n");
+  auto third = [](const AudioClip& c) {
+    return test::powerAt(c, 600, 0, 0.2) / test::powerAt(c, 200, 0, 0.2);
+  };
+  EXPECT_LT(third(*clean), 1e-4);
+  EXPECT_GT(third(*driven), 0.01);
+  EXPECT_NEAR(test::peakOf(*driven), 1.0, 0.01);
+}
+
+// With sweep the pitch falls fast and then settles at freqEnd; without, it slides evenly.
+TEST(ContentSound, SweepGlidesToTheEndFrequencyInItsTimeConstant) {
+  struct Case {
+    const char* yaml;
+    double hzEarly, hzLate;  // strongest frequency over 40-60 ms and 150-200 ms
+  };
+  const Case cases[] = {
+      {"parts:\n  - {wave: sine, freq: 400, freqEnd: 100, sweep: 0.02, length: 0.3}\n", 125, 100},
+      {"parts:\n  - {wave: sine, freq: 400, freqEnd: 100, length: 0.3}\n", 350, 225},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.yaml);
+    auto clip = loadSound(c.yaml);
+    EXPECT_NEAR(test::dominantFrequency(*clip, 50, 500, 5, 0.04, 0.06), c.hzEarly, 30);
+    EXPECT_NEAR(test::dominantFrequency(*clip, 50, 500, 5, 0.15, 0.2), c.hzLate, 15);
+  }
+}
+
+TEST(ContentSound, BandpassKeepsTheNoiseNearItsCentre) {
+  auto clip = loadSound("parts:\n  - {wave: noise, length: 1, bandpass: 1000, q: 4, seed: 3}\n");
+  double centre = 0, away = 0;
+  for (double hz : {950.0, 1000.0, 1050.0}) centre += test::powerAt(*clip, hz, 0, 1);
+  for (double hz : {240.0, 250.0, 260.0, 3900.0, 4000.0, 4100.0})
+    away += test::powerAt(*clip, hz, 0, 1);
+  EXPECT_GT(centre / 3, 20 * away / 6);
+}
+
+// A part cut while it still sounds fades over its last milliseconds instead of ending on a click.
+TEST(ContentSound, APartCutWhileItRingsEndsAtSilence) {
+  auto clip = loadSound("parts:\n  - {wave: sine, freq: 500, length: 0.1}\n");
+  EXPECT_GT(test::peakOf(*clip, 0.09, 0.096), 0.9);
+  EXPECT_LT(std::abs(clip->samples.back()), 0.01);
+  EXPECT_LT(test::peakOf(*clip, 0.0995, 0.1), 0.2);
+}
+
+// A click in a room: its echoes come after it, the diffuse tail falls 60 dB in the reverb's time,
+// and the sound lasts that much longer than its parts.
+TEST(ContentSound, ReverbAddsReflectionsAndATailThatFallsSixtyDecibelsInItsTime) {
+  auto dry = loadSound("parts:\n  - {wave: click, freq: 1000}\n");
+  EXPECT_EQ(test::peakOf(*dry, 0.011, 1), 0.0);
+
+  auto room =
+      loadSound("reverb: {time: 0.5, mix: 1, early: 0}\nparts:\n  - {wave: click, freq: 1000}\n");
+  EXPECT_NEAR(room->length(), 0.51, 1e-3);
+  double fallDb =
+      test::decibels(test::rmsOf(*room, 0.1, 0.15)) - test::decibels(test::rmsOf(*room, 0.3, 0.35));
+  EXPECT_NEAR(fallDb, 60 * 0.2 / 0.5, 5);
+
+  struct Echoes {
+    const char* reverb;
+    double from, to;  // seconds after the start
+    bool heard;
+  };
+  const Echoes cases[] = {
+      {"{time: 0.5, mix: 0, early: 1}", 0.012, 0.035, true},
+      {"{time: 0.5, mix: 0, early: 1}", 0.04, 0.08, false},
+      {"{time: 0.5, mix: 0, early: 1, size: 2}", 0.04, 0.06, true},
+      {"{time: 0.5, mix: 0, early: 0}", 0.012, 0.08, false},
+  };
+  for (const Echoes& e : cases) {
+    SCOPED_TRACE(std::string(e.reverb) + " " + std::to_string(e.from));
+    auto clip =
+        loadSound("reverb: " + std::string(e.reverb) + "\nparts:\n  - {wave: click, freq: 1000}\n");
+    EXPECT_EQ(test::peakOf(*clip, e.from, e.to) > 0.05, e.heard);
+  }
+}
+
+// peak sets the loudest sample exactly; a limiter in front of it squeezes the loud start, so the
+// same peak carries more level overall, and nothing reaches full scale on the way.
+TEST(ContentSound, PeakSetsTheLoudestSampleAndTheLimiterRaisesTheLevelBelowIt) {
+  const std::string hit = "parts:\n  - {wave: sine, freq: 300, length: 0.3, decay: 0.05}\n";
+  struct Case {
+    std::string head;
+    double peakDb;
+  };
+  const Case cases[] = {
+      {"peak: -12\n", -12}, {"gain: 0.1\npeak: -1\n", -1}, {"gain: 4\nlimit: -6\npeak: -1\n", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.head);
+    EXPECT_NEAR(test::decibels(test::peakOf(*loadSound(c.head + hit))), c.peakDb, 0.01);
+  }
+  auto pushed = loadSound("gain: 4\nlimit: -6\n" + hit);
+  EXPECT_LT(test::peakOf(*pushed), 1.0);
+  EXPECT_GT(test::peakOf(*pushed), 0.9);
+  double plain = test::rmsOf(*loadSound("peak: -1\n" + hit), 0, 0.3);
+  double limited = test::rmsOf(*loadSound("gain: 4\nlimit: -6\npeak: -1\n" + hit), 0, 0.3);
+  EXPECT_GT(test::decibels(limited) - test::decibels(plain), 3);
+}
+
+TEST(ContentSound, AFileThatNamesAnotherSoundIsThatSound) {
+  ContentDir dir;
+  dir.write({{"sounds/bang.yaml", "parts:\n  - {wave: noise, length: 0.1}\n"},
+             {"sounds/old.yaml", "# the old name\nsound: bang\n"}});
+  auto assets = loadContent(dir.path());
+  auto bang = assets->source()->audioClip(Value::string("bang"));
+  EXPECT_EQ(assets->source()->audioClip(Value::string("old")), bang);
 }
 
 // Alpha of the pixel at (x, y), rows from the top.

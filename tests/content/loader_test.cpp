@@ -95,6 +95,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "    - TextLabel:\n        text: hi\n        size: big\n"}},
                    "content/templates/main/A.yaml:7:",
                    "field size of TextLabel"},
+        BrokenCase{"BounceAboveOne",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - ParticleEffect:\n        floor: true\n        bounce: 1.5\n"}},
+                   "content/templates/main/A.yaml:7:",
+                   "bounce is 0..1, not 1.5"},
+        BrokenCase{"NegativeDrag",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - ParticleEffect: {drag: -2}\n"}},
+                   "content/templates/main/A.yaml:5:",
+                   "drag is at least 0, not -2"},
+        BrokenCase{"UnknownBlend",
+                   {{"templates/main/A.yaml",
+                     "template: A\nobject:\n  name: A\n  components:\n"
+                     "    - SpriteRenderer: {blend: screen}\n"}},
+                   "content/templates/main/A.yaml:5:",
+                   "blend is alpha or additive, not screen"},
         BrokenCase{"ReferenceToNothing",
                    {{"scenes/S.yaml",
                      "scene: S\nbuildIndex: 0\nobjects:\n  - name: Root\n    components:\n"

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "engine/platform/curl/CurlDownloads.h"
@@ -77,6 +81,13 @@ TEST(PlatformDownloads, EachAddressEndsWithItsBodyOrItsErrorText) {
   test::writeFile(folder / "notes.txt", "from the disk");
   test::writeFile(folder / "huge.txt", big);
   ASSERT_EQ(::symlink((folder / "Com1.png").c_str(), (folder / "link.png").c_str()), 0);
+  // Files the game may not read: beside its folder, and through a link to a folder.
+  TempFolder outside;
+  test::writeFile(outside / "secret.txt", "not the game's");
+  const std::string game = folder / "game";
+  std::filesystem::create_directory(game);
+  ASSERT_EQ(::symlink(outside.path().c_str(), (game + "/linked").c_str()), 0);
+  test::writeFile(game + "/notes.txt", "from the disk");
   const std::string closed =
       "http://127.0.0.1:" + std::to_string(LocalHttpServer::closedPort()) + "/x";
 
@@ -102,7 +113,14 @@ TEST(PlatformDownloads, EachAddressEndsWithItsBodyOrItsErrorText) {
       {"redirect to a file", server.url("/to-disk.txt"), false, "", false, "unsupported"},
       {"redirect loop", server.url("/loop.txt"), false, "", false, "download failed"},
       {"nobody listening", closed, false, "", false, "unreachable"},
-      {"file text", "file:" + folder / "notes.txt", false, "from the disk", false, ""},
+      {"file text", "file:" + game + "/notes.txt", false, "from the disk", false, ""},
+      {"file outside the folders", "file:" + outside / "secret.txt", false, "", false,
+       "outside the game's folders"},
+      {"file climbing out", "file:" + game + "/../../" + outside.path().substr(1) + "/secret.txt",
+       false, "", false, "\"..\" is not followed"},
+      {"file through a linked folder", "file:" + game + "/linked/secret.txt", false, "", false,
+       "a symbolic link, not followed"},
+      {"file by a relative path", "file:notes.txt", false, "", false, "not an absolute path"},
       {"file picture", "file:" + folder / "Com1.png", true, png, true, ""},
       {"file missing", "file:" + folder / "Com2.png", true, "", false, "No such file"},
       {"file link", "file:" + folder / "link.png", true, "", false,
@@ -111,7 +129,7 @@ TEST(PlatformDownloads, EachAddressEndsWithItsBodyOrItsErrorText) {
       {"other scheme", "ftp://127.0.0.1/x", false, "", false, "unsupported address"},
   };
 
-  CurlDownloads downloads(codec, shortLimits());
+  CurlDownloads downloads(codec, shortLimits(), {folder.path(), game + "/"});
   std::vector<std::shared_ptr<Download>> started;
   for (const auto& c : cases) {
     started.push_back(c.image ? downloads.fetchImage(c.url) : downloads.fetchText(c.url));
@@ -143,6 +161,85 @@ TEST(PlatformDownloads, EachAddressEndsWithItsBodyOrItsErrorText) {
       EXPECT_EQ(d.texture(), nullptr);
     }
   }
+}
+
+// Transfers beyond the byte budget wait their turn: with room for two, two reach the server and
+// the others start only as those end.
+TEST(PlatformDownloads, TransfersBeyondTheBudgetWaitTheirTurn) {
+  using Route = LocalHttpServer::Route;
+  std::map<std::string, Route> routes;
+  for (int i = 0; i < 5; ++i) routes["/s" + std::to_string(i)] = Route{.silent = true};
+  LocalHttpServer server(routes);
+  SdlImageCodec codec;
+  DownloadLimits limits = shortLimits();
+  limits.totalSeconds = 1;
+  limits.maxBytesInFlight = 2 * limits.maxBytes;
+  CurlDownloads downloads(codec, limits);
+  std::vector<std::shared_ptr<Download>> started;
+  for (int i = 0; i < 5; ++i)
+    started.push_back(downloads.fetchText(server.url("/s" + std::to_string(i))));
+  std::this_thread::sleep_for(600ms);
+  downloads.poll();
+  EXPECT_EQ(server.requests().size(), 2u);
+  ASSERT_TRUE(pollUntilDone(downloads, started));
+  EXPECT_EQ(server.requests().size(), 5u);
+  for (const auto& d : started)
+    EXPECT_NE(d->error().find("timed out"), std::string::npos) << d->error();
+}
+
+// Decodes with the real codec and counts the pictures alive at once.
+class CountingCodec final : public ImageCodec {
+ public:
+  std::vector<uint8_t> encodePng(const Texture& t) override { return codec_.encodePng(t); }
+  std::shared_ptr<Texture> decodePng(const std::vector<uint8_t>& bytes,
+                                     std::string& error) override {
+    std::shared_ptr<Texture> made = codec_.decodePng(bytes, error);
+    if (!made) return made;
+    mostAlive = std::max(mostAlive.load(), ++alive);
+    return {made.get(), [this, made](Texture*) { --alive; }};
+  }
+  std::atomic<int> alive{0}, mostAlive{0};
+
+ private:
+  SdlImageCodec codec_;
+};
+
+double peakResidentMb() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024;
+  return 0;
+}
+
+// Thirty pictures of 4096x4096 asked for at once, each dropped by the game once it has it: they
+// are decoded as the frame loop takes them, never all at once (that would be 2 GB).
+TEST(PlatformDownloads, PicturesAreDecodedOnlyAsTheFrameLoopTakesThem) {
+  CountingCodec codec;
+  TempFolder folder;
+  auto big = Texture::make(4096, 4096);
+  test::writeFile(folder / "big.png", asString(codec.encodePng(*big)));
+  big.reset();
+  CurlDownloads downloads(codec, {}, {folder.path()});
+  std::vector<std::shared_ptr<Download>> started;
+  for (int i = 0; i < 30; ++i)
+    started.push_back(downloads.fetchImage("file:" + folder / "big.png"));
+  // A frame loop busy elsewhere for a while: nothing may pile up decoded meanwhile.
+  std::this_thread::sleep_for(3s);
+  int pictures = 0;
+  auto end = std::chrono::steady_clock::now() + 60s;
+  while (pictures < 30 && std::chrono::steady_clock::now() < end) {
+    downloads.poll();
+    for (auto& d : started)
+      if (d && d->done()) {
+        pictures += d->texture() && d->texture()->width == 4096;
+        d.reset();
+      }
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_EQ(pictures, 30);
+  EXPECT_LE(codec.mostAlive.load(), 2);
+  // Thirty decoded at once would be 2 GB; the bound leaves room for a sanitizer's shadow memory.
+  EXPECT_LT(peakResidentMb(), 1536);
 }
 
 TEST(PlatformDownloads, DestroyingStopsTransfersUnderWayAndCancelsTheirDownloads) {

@@ -98,6 +98,48 @@ TEST(PlatformFiles, TheFolderAndItsMissingParentsAreTheOwnersOnly) {
   }
 }
 
+// Another local user who can plant links in the data folder must not get the game to write, or
+// read, through them: a link in place of a file is moved aside, the rest is the owner's only.
+TEST(PlatformFiles, TheDataFolderIsMadePrivateAndLinksInItAreMovedAside) {
+  TempFolder outer;
+  test::writeFile(outer / "victim", "someone else's");
+  const std::string data = outer / "data";
+  ASSERT_EQ(::mkdir(data.c_str(), 0755), 0);
+  ASSERT_EQ(::symlink((outer / "victim").c_str(), (data + "/settings.db").c_str()), 0);
+  test::writeFile(data + "/leaderboard.sqlite", "scores");
+  ::chmod((data + "/leaderboard.sqlite").c_str(), 0644);
+  ASSERT_EQ(::mkdir((data + "/files").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink((outer / "victim").c_str(), (data + "/files/Com1.png").c_str()), 0);
+
+  LogCapture log;
+  mode_t old = ::umask(0);
+  ASSERT_TRUE(prepareDataFolder(data, {"settings.db", "leaderboard.sqlite", "analytics.jsonl"}));
+  ASSERT_TRUE(prepareDataFolder(outer / "new/gunsim", {"settings.db"}));
+  DiskFiles files(data + "/files");
+  EXPECT_EQ(files.read("Com1.png"), std::nullopt) << "a planted link is not read through";
+  EXPECT_FALSE(files.exists("Com1.png"));
+  EXPECT_TRUE(files.write("Com1.png", bytesOf("ours")));
+  ::umask(old);
+
+  struct stat st {};
+  EXPECT_NE(::lstat((data + "/settings.db").c_str(), &st), 0) << "the link is gone from its place";
+  ASSERT_EQ(::lstat((data + "/settings.db.link").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(log.warnings().size(), 1u);
+  EXPECT_NE(log.warnings()[0].find("settings.db was a symbolic link"), std::string::npos);
+  EXPECT_EQ(test::readFile(outer / "victim"), "someone else's");
+  EXPECT_EQ(test::readFile(data + "/files/Com1.png"), "ours");
+  struct Mode {
+    std::string path;
+    mode_t mode;
+  } modes[] = {{data, 0700},
+               {data + "/leaderboard.sqlite", 0600},
+               {data + "/files/Com1.png", 0600},
+               {outer / "new", 0700},
+               {outer / "new/gunsim", 0700}};
+  for (const Mode& m : modes) EXPECT_EQ(modeOf(m.path), m.mode) << m.path;
+}
+
 class ScopedEnv {
  public:
   ScopedEnv(const char* name, const char* value) : name_(name) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/SpriteRenderer.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
@@ -272,6 +273,42 @@ TEST_F(Headless, ImageFillCropsFromTheLeft) {
   EXPECT_EQ(at(-1.5f, 0).g, 255);  // first quarter
   EXPECT_EQ(at(-0.5f, 0).g, 0);
   EXPECT_EQ(at(1.5f, 0).g, 0);
+}
+
+TEST_F(Headless, AdditiveDrawingBrightensWhatIsBelowWhereAlphaDrawingCoversIt) {
+  ASSERT_TRUE(renderer) << error;
+  sprite("grey", {0, 0, 0}, solid(100, 100, 100));
+  SpriteRenderer& top = sprite("top", {0, 0, 0}, solid(120, 0, 0, 16));  // 0.8 units square
+  top.sortingOrder = 1;
+  auto& glow = world.createObject("glow").add<ParticleEffect>();
+  glow.speed = 0;
+  glow.lifetime = 100;
+  glow.startSize = glow.endSize = 0.8f;  // square to the view, like the sprite
+  glow.rotationSpread = 0;
+  glow.startColor = glow.endColor = {120 / 255.0f, 0, 0, 1};
+  glow.sortingOrder = 1;
+  glow.emit(1);
+  struct Case {
+    const char* name;
+    bool particle;
+    BlendMode blend;
+    int r, g;
+  } cases[] = {{"sprite, alpha", false, BlendMode::Alpha, 120, 0},
+               {"sprite, additive", false, BlendMode::Additive, 220, 100},
+               {"particle, alpha", true, BlendMode::Alpha, 120, 0},
+               {"particle, additive", true, BlendMode::Additive, 220, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    top.setShown(!c.particle);
+    glow.setEnabled(c.particle);
+    top.blend = glow.blend = c.blend;
+    draw();
+    const Rgba px = at(0, 0);
+    EXPECT_NEAR(px.r, c.r, 1);
+    EXPECT_NEAR(px.g, c.g, 1);
+    EXPECT_EQ(px.b, px.g);
+    EXPECT_EQ(at(0, 0.45f).r, 100) << "the grey square's edge is left as it was";
+  }
 }
 
 TEST_F(Headless, ScreenshotSavesWhatIsDrawn) {

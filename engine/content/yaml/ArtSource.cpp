@@ -9,18 +9,22 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "engine/base/Error.h"
+#include "engine/base/Log.h"
+#include "engine/base/Stop.h"
 #include "engine/content/yaml/ArtSource.h"
 #include "engine/content/yaml/ContentFiles.h"
 #include "engine/content/yaml/Numbers.h"
@@ -159,8 +163,10 @@ bool writeAll(int fd, const void* data, size_t n) {
 }
 
 [[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, unsigned seconds) {
-  // Handlers the parent installed (a fuzzer's, a sanitizer's timer) must not run here.
-  ::signal(SIGALRM, SIG_DFL);
+  // Handlers the parent installed (a fuzzer's, a sanitizer's timer, the program's stop) must not
+  // run here, and the child must not outlive a parent that died.
+  for (int sig : {SIGALRM, SIGTERM, SIGINT}) ::signal(sig, SIG_DFL);
+  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
   ::alarm(seconds);
   Reply reply;
   std::string error;
@@ -194,11 +200,16 @@ bool writeAll(int fd, const void* data, size_t n) {
   ::_exit(0);
 }
 
-// Reads n bytes from fd before the deadline; false on time-out or an early end.
+// Reads n bytes from fd before the deadline; false on time-out, a stop request (both set
+// `late`) or an early end.
 bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_point deadline,
                 bool& late) {
   char* p = static_cast<char*>(out);
   while (n > 0) {
+    if (stopSignal()) {
+      late = true;
+      return false;
+    }
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     deadline - std::chrono::steady_clock::now())
                     .count();
@@ -218,6 +229,69 @@ bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_poi
     n -= static_cast<size_t>(r);
   }
   return true;
+}
+
+// A link where the cache keeps a file (or the cache folder itself) is somebody else's trap: it is
+// renamed aside with a warning and never followed. True when `st` described a link.
+bool setAsideLink(const std::string& path, const struct stat& st) {
+  if (!S_ISLNK(st.st_mode)) return false;
+  const bool moved = ::rename(path.c_str(), (path + ".link").c_str()) == 0;
+  Log::warning("art cache: " + path + " is a symbolic link; " +
+               (moved ? std::string("moved aside, not followed") : "not followed"));
+  return true;
+}
+
+// The cache folder, the owner's only (its parents are the data folder's business); false when it
+// cannot be had.
+bool makeCacheFolder(const std::string& dir) {
+  struct stat st;
+  if (::lstat(dir.c_str(), &st) == 0 && !setAsideLink(dir, st)) return S_ISDIR(st.st_mode);
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(dir).parent_path(), ec);
+  return ::mkdir(dir.c_str(), 0700) == 0;
+}
+
+// A header and its data, written under a name of its own, opened so that no file or link
+// already there is used, and renamed into place whole: another program making the same
+// picture, or a link planted in the cache, never gets written through.
+bool writeCacheFile(const std::string& file, const void* head, size_t headSize, const void* data,
+                    size_t size) {
+  static std::atomic<unsigned> counter{0};
+  const std::string dir = file.substr(0, file.find_last_of('/'));
+  if (!makeCacheFolder(dir)) return false;
+  const std::string tmp =
+      file + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = writeAll(fd, head, headSize) && writeAll(fd, data, size);
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+// A cache file read header first, then into what `into` returns for that header and the bytes
+// that follow it (null: refused, before anything is made for a header that lies). Never follows
+// a link. False when it is not there whole.
+template <class Header, class Into>
+bool readCacheFile(const std::string& file, Header& h, Into into) {
+  struct stat st;
+  if (::lstat(file.c_str(), &st) != 0 || setAsideLink(file, st) || !S_ISREG(st.st_mode))
+    return false;
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::read(fd, &h, sizeof h) == static_cast<ssize_t>(sizeof h);
+  const size_t rest = static_cast<size_t>(st.st_size) - std::min<size_t>(st.st_size, sizeof h);
+  std::pair<void*, size_t> body = ok ? into(h, rest) : std::pair<void*, size_t>{nullptr, 0};
+  ok = ok && body.first && static_cast<uintmax_t>(st.st_size) == sizeof h + body.second;
+  for (size_t got = 0; ok && got < body.second;) {
+    ssize_t r = ::read(fd, static_cast<char*>(body.first) + got, body.second - got);
+    if (r < 0 && errno == EINTR) continue;
+    ok = r > 0;
+    got += ok ? static_cast<size_t>(r) : 0;
+  }
+  ::close(fd);
+  return ok;
 }
 
 // Where the root element starts: the first one that is not a comment, a declaration or an
@@ -355,6 +429,9 @@ std::shared_ptr<Texture> rasterizeImage(const std::string& bytes, bool svg, int 
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  if (stopSignal())
+    throw ContentError("rasterizing " + source + " was stopped by signal " +
+                       std::to_string(stopSignal()));
   if (late) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", seconds);
@@ -468,18 +545,24 @@ void ContentSource::measure(const std::string& file, const std::string& bytes, A
 namespace {
 
 // A cache file: the size of the pixels it holds, then their rows. The rasterizer may round the
-// asked size (2073x1166 for 2074x1166), so the stored size is what a later start trusts.
+// asked size, so the stored size is what a later start trusts.
 struct CacheHeader {
   uint32_t width = 0, height = 0;
 };
 
-bool readCacheHeader(const std::string& path, CacheHeader& h) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || !pictureFits(h.width, h.height))
+// Only the header: whether the pixels are there whole, and their size.
+bool cachedPixelsSize(const std::string& file, CacheHeader& h) {
+  struct stat st;
+  if (::lstat(file.c_str(), &st) != 0 || setAsideLink(file, st) || !S_ISREG(st.st_mode))
     return false;
-  std::error_code ec;
-  return std::filesystem::file_size(path, ec) ==
-         sizeof h + static_cast<uintmax_t>(h.width) * h.height * 4;
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::read(fd, &h, sizeof h) == static_cast<ssize_t>(sizeof h) &&
+                  pictureFits(h.width, h.height) &&
+                  static_cast<uintmax_t>(st.st_size) ==
+                      sizeof h + static_cast<uintmax_t>(h.width) * h.height * 4;
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -502,7 +585,7 @@ void ContentSource::prepare(const std::string& file, const std::string& bytes, A
     a.cacheFile = cacheDir_ + "/" + key;
     CacheHeader h;
     // Its pixels are there from an earlier start: it rasterized then.
-    if (readCacheHeader(a.cacheFile, h)) {
+    if (cachedPixelsSize(a.cacheFile, h)) {
       a.width = static_cast<int>(h.width);
       a.height = static_cast<int>(h.height);
       return;
@@ -511,40 +594,27 @@ void ContentSource::prepare(const std::string& file, const std::string& bytes, A
   std::shared_ptr<Texture> t = rasterize(file, bytes, a);
   a.width = t->width;
   a.height = t->height;
-  if (!a.cacheFile.empty()) {
-    std::error_code ec;
-    fs::create_directories(cacheDir_, ec);
-    // Its own name, so that two programs making the same picture do not write one file.
-    std::string tmp = a.cacheFile + "." + std::to_string(::getpid()) + ".tmp";
-    std::ofstream out(tmp, std::ios::binary);
-    const CacheHeader h{static_cast<uint32_t>(t->width), static_cast<uint32_t>(t->height)};
-    out.write(reinterpret_cast<const char*>(&h), sizeof h);
-    out.write(reinterpret_cast<const char*>(t->rgba.data()),
-              static_cast<std::streamsize>(t->rgba.size()));
-    out.close();
-    // Without the cache file the pixels stay in memory: a failed write costs memory, not art.
-    if (out) {
-      fs::rename(tmp, a.cacheFile, ec);
-      if (!ec) return;
-    }
-    fs::remove(tmp, ec);
-  }
-  a.texture = std::move(t);
+  const CacheHeader h{static_cast<uint32_t>(t->width), static_cast<uint32_t>(t->height)};
+  // Without the cache file the pixels stay in memory: a failed write costs memory, not art.
+  if (a.cacheFile.empty() ||
+      !writeCacheFile(a.cacheFile, &h, sizeof h, t->rgba.data(), t->rgba.size()))
+    a.texture = std::move(t);
 }
 
 std::shared_ptr<Texture> ContentSource::pixels(const std::string& file, Art& a) {
   if (a.texture) return a.texture;
   // Read straight into the texture: a big picture is not held twice on its way in.
+  std::shared_ptr<Texture> t;
   CacheHeader h;
-  std::ifstream in(a.cacheFile, std::ios::binary);
-  if (readCacheHeader(a.cacheFile, h) && h.width == static_cast<uint32_t>(a.width) &&
-      h.height == static_cast<uint32_t>(a.height) &&
-      in.seekg(static_cast<std::streamoff>(sizeof h))) {
-    auto t = Texture::make(a.width, a.height, file);
-    if (in.read(reinterpret_cast<char*>(t->rgba.data()),
-                static_cast<std::streamsize>(t->rgba.size())))
-      return a.texture = t;
-  }
+  auto into = [&](const CacheHeader& got, size_t bytes) {
+    if (got.width != static_cast<uint32_t>(a.width) ||
+        got.height != static_cast<uint32_t>(a.height) ||
+        bytes != static_cast<size_t>(a.width) * a.height * 4)
+      return std::pair<void*, size_t>{nullptr, 0};
+    t = Texture::make(a.width, a.height, file);
+    return std::pair<void*, size_t>{t->rgba.data(), t->rgba.size()};
+  };
+  if (!a.cacheFile.empty() && readCacheFile(a.cacheFile, h, into)) return a.texture = t;
   // The cache went away since the load: make the pixels again.
   auto made = rasterize(file, readRegularFile(fileInside(dir_, file), kMaxArtBytes, file), a);
   if (made->width != a.width || made->height != a.height)
@@ -581,6 +651,7 @@ ContentSource::Sound& ContentSource::sound(const Value& v) {
   std::string name = v.asString();
   if (name.rfind("sounds/", 0) == 0) name = name.substr(7);
   if (endsWith(name, ".yaml")) name.resize(name.size() - 5);
+  if (auto alias = aliases_.find(name); alias != aliases_.end()) name = alias->second;
   auto it = sounds_.find(name);
   if (it == sounds_.end()) throw ContentError("no sound named " + v.asString(), v.line());
   return it->second;
@@ -609,33 +680,17 @@ struct SoundHeader {
 };
 
 std::shared_ptr<AudioClip> readCachedSound(const std::string& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  SoundHeader h;
-  std::error_code ec;
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h) || h.sampleRate <= 0 ||
-      std::filesystem::file_size(path, ec) != sizeof h + uintmax_t{h.samples} * sizeof(float))
-    return nullptr;
   auto clip = std::make_shared<AudioClip>();
   clip->name = name;
-  clip->sampleRate = h.sampleRate;
-  clip->samples.resize(h.samples);
-  if (!in.read(reinterpret_cast<char*>(clip->samples.data()),
-               static_cast<std::streamsize>(clip->samples.size() * sizeof(float))))
-    return nullptr;
-  return clip;
-}
-
-void writeCachedSound(const std::string& path, const AudioClip& clip) {
-  std::error_code ec;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-  const std::string tmp = path + "." + std::to_string(::getpid()) + ".tmp";
-  std::ofstream out(tmp, std::ios::binary);
-  const SoundHeader h{clip.sampleRate, static_cast<uint32_t>(clip.samples.size())};
-  out.write(reinterpret_cast<const char*>(&h), sizeof h);
-  out.write(reinterpret_cast<const char*>(clip.samples.data()),
-            static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
-  out.close();
-  if (!out || (std::filesystem::rename(tmp, path, ec), ec)) std::filesystem::remove(tmp, ec);
+  SoundHeader h;
+  auto into = [&](const SoundHeader& got, size_t bytes) {
+    if (got.sampleRate <= 0 || bytes != size_t{got.samples} * sizeof(float))
+      return std::pair<void*, size_t>{nullptr, 0};
+    clip->sampleRate = got.sampleRate;
+    clip->samples.resize(got.samples);
+    return std::pair<void*, size_t>{clip->samples.data(), clip->samples.size() * sizeof(float)};
+  };
+  return readCacheFile(path, h, into) ? clip : nullptr;
 }
 
 }  // namespace
@@ -648,7 +703,11 @@ std::shared_ptr<AudioClip> ContentSource::audioClip(const Value& v) {
   if (!s.cacheFile.empty()) s.clip = readCachedSound(s.cacheFile, s.name);
   if (s.clip) return s.clip;
   s.clip = synthesize(s.name, s.params);
-  if (!s.cacheFile.empty()) writeCachedSound(s.cacheFile, *s.clip);
+  if (!s.cacheFile.empty()) {
+    const SoundHeader h{s.clip->sampleRate, static_cast<uint32_t>(s.clip->samples.size())};
+    writeCacheFile(s.cacheFile, &h, sizeof h, s.clip->samples.data(),
+                   s.clip->samples.size() * sizeof(float));
+  }
   return s.clip;
 }
 

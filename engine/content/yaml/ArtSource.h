@@ -42,6 +42,8 @@ class ContentSource final : public AssetSource {
   // A checked sound's parameters, and the text they were read from (the disk cache's key); its
   // samples are made when it is first used, or read from the cache.
   void addSound(const std::string& name, Value params, const std::string& text);
+  // Another name for a sound added before; both give the one clip.
+  void addAlias(const std::string& name, const std::string& target) { aliases_[name] = target; }
   bool hasSound(const std::string& name) const { return sounds_.count(name) > 0; }
   // Checks a sound value names a sound; returns a clip of that name without samples. Throws
   // ContentError.
@@ -87,6 +89,7 @@ class ContentSource final : public AssetSource {
   };
   Sound& sound(const Value& v);
   std::map<std::string, Sound> sounds_;
+  std::map<std::string, std::string> aliases_;
 };
 
 // Rasterizes SVG text (or decodes PNG bytes) to a texture of the given size, in a child process

@@ -478,12 +478,25 @@ class Loader {
     return shownRoot_ + "/" + fs::relative(p, dir_).generic_string();
   }
 
+  // A file that says only `sound: other` is another file's sound under a second name, so old
+  // names keep working when the parameters move.
   void loadSounds() {
+    struct Alias {
+      std::string name, file, target;
+      int line;
+    };
+    std::vector<Alias> aliases;
     for (const fs::path& p : yamlFiles(fs::path(dir_) / "sounds", false)) {
       std::string file = current_ = shown(p);
       Value v = readYaml(p, file);
       if (v.kind() != Value::Kind::Map) fail(file, v.line() ? v.line() : 1, "a sound is a map");
       std::string name = p.stem().string();
+      if (const Value* other = v.get("sound")) {
+        if (v.entries().size() != 1)
+          fail(file, other->line(), "a sound that names another has no other entries");
+        aliases.push_back({name, file, str(*other, file, "sound"), other->line()});
+        continue;
+      }
       try {
         checkSound(name, v);
         source_->addSound(name, v, readRegularFile(p, kMaxYamlBytes, file));
@@ -491,6 +504,12 @@ class Loader {
         fail(file, e.line() ? e.line() : 1, e.what());
       }
     }
+    // Checked before any is added, so that a name for a name is refused whatever the order.
+    for (const Alias& a : aliases)
+      if (!source_->hasSound(a.target))
+        fail(a.file, a.line, "no synthesized sound named " + a.target);
+    for (const Alias& a : aliases)
+      source_->addAlias(a.name, a.target);
   }
 
   void loadTemplates() {

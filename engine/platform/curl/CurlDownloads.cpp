@@ -33,6 +33,7 @@ struct Result {
   std::string error;
   std::string text;
   std::shared_ptr<Texture> texture;
+  bool counted = false;  // holds its share of the byte budget until it is handed over
 };
 
 struct Transfer {
@@ -57,6 +58,62 @@ bool isFileUrl(std::string_view url) {
 
 bool isWebUrl(std::string_view url) {
   return hasSchemeNoCase(url, "http://") || hasSchemeNoCase(url, "https://");
+}
+
+std::string errnoText(int err) {
+  return std::system_category().message(err);
+}
+
+// Opens an absolute path for reading when it lies inside one of the folders, a component at a
+// time from the folder down, so that neither ".." nor a link (to a file or a folder) leads out.
+// -1 with the reason otherwise.
+int openInside(const std::string& path, const std::vector<std::string>& folders, std::string& why) {
+  if (path.empty() || path[0] != '/') {
+    why = "not an absolute path";
+    return -1;
+  }
+  for (const std::string& folder : folders) {
+    if (folder.empty() || path.compare(0, folder.size() + 1, folder + "/") != 0) continue;
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+      why = errnoText(errno);
+      return -1;
+    }
+    std::string_view rest = std::string_view(path).substr(folder.size() + 1);
+    while (dir >= 0) {
+      const size_t slash = rest.find('/');
+      const std::string part(rest.substr(0, slash));
+      const bool last = slash == std::string_view::npos;
+      if (part == "..") {
+        why = "\"..\" is not followed";
+        ::close(dir);
+        return -1;
+      }
+      int next =
+          part.empty() || part == "."
+              ? ::dup(dir)
+              : ::openat(dir, part.c_str(),
+                         O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (last ? O_NONBLOCK : O_DIRECTORY));
+      const int err = errno;
+      ::close(dir);
+      if (next < 0) {
+        why = err == ELOOP || (err == ENOTDIR && !last) ? "a symbolic link, not followed"
+                                                        : errnoText(err);
+        return -1;
+      }
+      if (last) return next;
+      dir = next;
+      rest.remove_prefix(slash + 1);
+    }
+  }
+  why = "outside the game's folders";
+  return -1;
+}
+
+std::vector<std::string> withoutTrailingSlashes(std::vector<std::string> folders) {
+  for (std::string& f : folders)
+    while (f.size() > 1 && f.back() == '/') f.pop_back();
+  return folders;
 }
 
 std::string tooLargeText(size_t maxBytes) {
@@ -84,15 +141,19 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
 struct CurlDownloads::Worker {
   ImageCodec& codec;
   const DownloadLimits limits;
+  const std::vector<std::string> fileFolders;
   CURLM* multi = nullptr;
 
   std::mutex mutex;
   std::deque<Job> queue;        // guarded by mutex
   std::vector<Result> results;  // guarded by mutex
   bool stopping = false;        // guarded by mutex
+  size_t running = 0;           // guarded by mutex: started and not yet handed over
+  bool pictureWaiting = false;  // guarded by mutex: a decoded picture not yet handed over
   std::thread thread;
 
-  Worker(ImageCodec& c, DownloadLimits l) : codec(c), limits(l) {
+  Worker(ImageCodec& c, DownloadLimits l, std::vector<std::string> folders)
+      : codec(c), limits(l), fileFolders(withoutTrailingSlashes(std::move(folders))) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     multi = curl_multi_init();
     if (multi) thread = std::thread([this] { run(); });
@@ -129,30 +190,82 @@ struct CurlDownloads::Worker {
     results.push_back(std::move(result));
   }
 
+  // What finished since the last call; their share of the budget is free again, and the worker
+  // is woken to use it.
   std::vector<Result> take() {
-    std::lock_guard lock(mutex);
-    return std::exchange(results, {});
+    std::vector<Result> taken;
+    {
+      std::lock_guard lock(mutex);
+      taken = std::exchange(results, {});
+      for (const Result& r : taken) {
+        if (r.counted) --running;
+        if (r.texture) pictureWaiting = false;
+      }
+    }
+    if (!taken.empty() && multi) curl_multi_wakeup(multi);
+    return taken;
   }
 
-  // The worker thread. It sleeps in curl_multi_poll, which submit() and the destructor wake.
+  // Takes a share of the budget for one more transfer, if there is room.
+  bool admit() {
+    std::lock_guard lock(mutex);
+    const size_t room =
+        std::max<size_t>(1, limits.maxBytesInFlight / std::max<size_t>(1, limits.maxBytes));
+    if (running >= room) return false;
+    ++running;
+    return true;
+  }
+
+  // Whether a picture may be decoded now: none decoded is waiting for poll().
+  bool mayDecode() {
+    std::lock_guard lock(mutex);
+    return !pictureWaiting;
+  }
+
+  // The worker thread. It sleeps in curl_multi_poll, which submit(), take() and the destructor
+  // wake.
   void run() {
     std::map<CURL*, std::unique_ptr<Transfer>> active;
+    std::deque<Job> waiting;  // within the budget's turn
+    std::deque<std::pair<Job, std::string>> undecoded;
+    auto finished = [&](const Job& job, Result r) {
+      r.counted = true;
+      if (job.image && r.error.empty()) {
+        undecoded.emplace_back(job, std::move(r.text));
+      } else {
+        deliver(std::move(r));
+      }
+    };
     for (;;) {
-      std::deque<Job> jobs;
       {
         std::lock_guard lock(mutex);
         if (stopping) break;
-        jobs.swap(queue);
+        for (Job& job : queue) waiting.push_back(std::move(job));
+        queue.clear();
       }
-      for (Job& job : jobs) {
+      while (!waiting.empty() && admit()) {
+        Job job = std::move(waiting.front());
+        waiting.pop_front();
         if (isFileUrl(job.url)) {
-          deliver(readFile(job));
-        } else {
-          start(std::move(job), active);
+          finished(job, readFile(job));
+        } else if (!start(job, active)) {
+          finished(job, {job.id, "download failed: this libcurl lacks a needed option", {}, {}});
         }
       }
-      int running = 0;
-      curl_multi_perform(multi, &running);
+      if (!undecoded.empty() && mayDecode()) {
+        auto [job, body] = std::move(undecoded.front());
+        undecoded.pop_front();
+        Result r = decode(job, std::move(body));
+        r.counted = true;
+        if (r.texture) {
+          std::lock_guard lock(mutex);
+          pictureWaiting = true;
+        }
+        deliver(std::move(r));
+        continue;  // the budget may have room for the next one at once
+      }
+      int transfers = 0;
+      curl_multi_perform(multi, &transfers);
       int left = 0;
       while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
@@ -161,7 +274,7 @@ struct CurlDownloads::Worker {
         curl_multi_remove_handle(multi, easy);
         auto it = active.find(easy);
         if (it != active.end()) {
-          deliver(finish(*it->second, easy, code));
+          finished(it->second->job, finish(*it->second, easy, code));
           active.erase(it);
         }
         curl_easy_cleanup(easy);
@@ -174,12 +287,10 @@ struct CurlDownloads::Worker {
     }
   }
 
-  void start(Job job, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
+  // False when the transfer cannot be set up.
+  bool start(const Job& job, std::map<CURL*, std::unique_ptr<Transfer>>& active) {
     CURL* easy = curl_easy_init();
-    if (!easy) {
-      deliver({job.id, "download failed: out of memory", {}, {}});
-      return;
-    }
+    if (!easy) return false;
     auto transfer = std::make_unique<Transfer>();
     transfer->maxBytes = limits.maxBytes;
     bool ok = true;
@@ -205,11 +316,11 @@ struct CurlDownloads::Worker {
     set(CURLOPT_ERRORBUFFER, transfer->errorText);
     if (!ok || curl_multi_add_handle(multi, easy) != CURLM_OK) {
       curl_easy_cleanup(easy);
-      deliver({job.id, "download failed: this libcurl lacks a needed option", {}, {}});
-      return;
+      return false;
     }
-    transfer->job = std::move(job);
+    transfer->job = job;
     active.emplace(easy, std::move(transfer));
+    return true;
   }
 
   Result finish(Transfer& transfer, CURL* easy, CURLcode code) {
@@ -235,21 +346,16 @@ struct CurlDownloads::Worker {
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200 || status >= 300) return {job.id, "HTTP " + std::to_string(status), {}, {}};
-    return complete(job, std::move(transfer.body));
+    return {job.id, {}, std::move(transfer.body), {}};
   }
 
   Result readFile(const Job& job) {
     std::string path = job.url.substr(5);
-    // Non-blocking so that a named pipe cannot hold the worker; it is refused just below. A
-    // symbolic link is not followed: the game reads its own files this way, and a link put in
-    // place of one must not lead it elsewhere.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
-    if (fd < 0) {
-      const int err = errno;
-      const std::string why =
-          err == ELOOP ? "a symbolic link, not followed" : std::system_category().message(err);
-      return {job.id, "cannot read " + path + ": " + why, {}, {}};
-    }
+    // Non-blocking so that a named pipe cannot hold the worker; it is refused just below. The
+    // game reads its own files this way, and nothing put in their place may lead it elsewhere.
+    std::string why;
+    int fd = openInside(path, fileFolders, why);
+    if (fd < 0) return {job.id, "cannot read " + path + ": " + why, {}, {}};
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
       ::close(fd);
@@ -263,7 +369,7 @@ struct CurlDownloads::Worker {
       if (n < 0) {
         int err = errno;
         ::close(fd);
-        return {job.id, "cannot read " + path + ": " + std::system_category().message(err), {}, {}};
+        return {job.id, "cannot read " + path + ": " + errnoText(err), {}, {}};
       }
       if (n == 0) break;
       if (body.size() + static_cast<size_t>(n) > limits.maxBytes) {
@@ -273,12 +379,11 @@ struct CurlDownloads::Worker {
       body.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
-    return complete(job, std::move(body));
+    return {job.id, {}, std::move(body), {}};
   }
 
-  // A body that arrived whole: the text, and for an image its decoded picture too.
-  Result complete(const Job& job, std::string body) {
-    if (!job.image) return {job.id, {}, std::move(body), {}};
+  // An image's body that arrived whole, with its decoded picture.
+  Result decode(const Job& job, std::string body) {
     std::vector<uint8_t> bytes(body.begin(), body.end());
     std::string error;
     std::shared_ptr<Texture> texture = codec.decodePng(bytes, error);
@@ -288,8 +393,9 @@ struct CurlDownloads::Worker {
   }
 };
 
-CurlDownloads::CurlDownloads(ImageCodec& codec, DownloadLimits limits)
-    : worker_(std::make_unique<Worker>(codec, limits)) {}
+CurlDownloads::CurlDownloads(ImageCodec& codec, DownloadLimits limits,
+                             std::vector<std::string> fileFolders)
+    : worker_(std::make_unique<Worker>(codec, limits, std::move(fileFolders))) {}
 
 CurlDownloads::~CurlDownloads() {
   // Stop the worker first; whatever it finished is still handed over, the rest is cancelled.

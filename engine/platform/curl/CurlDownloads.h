@@ -1,10 +1,14 @@
 // Downloads over http and https through libcurl, and of local files by "file:" + path. One
 // worker thread runs every transfer; results are handed to their Download objects in poll(), on
-// the frame loop, so nothing else here is shared with the game.
+// the frame loop, so nothing else here is shared with the game. Transfers wait their turn within
+// the limits' byte budget, and pictures are decoded one at a time: the next only once poll() has
+// taken the last, so thirty large pictures never sit decoded at once.
 #pragma once
 
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/platform/Downloads.h"
 #include "engine/platform/ImageCodec.h"
@@ -15,7 +19,9 @@ class CurlDownloads final : public Downloads {
  public:
   // The codec decodes image downloads on the worker thread, so its decodePng must not touch
   // shared state (SdlImageCodec's does not). It must outlive this object.
-  explicit CurlDownloads(ImageCodec& codec, DownloadLimits limits = {});
+  // `file:` reads only files inside `fileFolders` (the data and content folders).
+  explicit CurlDownloads(ImageCodec& codec, DownloadLimits limits = {},
+                         std::vector<std::string> fileFolders = {});
   // Stops the worker at once: transfers under way are dropped, and downloads not yet handed
   // over fail with "cancelled".
   ~CurlDownloads() override;

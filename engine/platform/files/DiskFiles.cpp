@@ -73,7 +73,7 @@ bool DiskFiles::write(const std::string& name, const std::vector<uint8_t>& bytes
   std::string target = folder_ + "/" + name;
   std::string temp = folder_ + "/.tmp-" + std::to_string(::getpid()) + "-" +
                      std::to_string(counter++) + "-" + name;
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) {
     Log::error("files: cannot write " + target + ": " + errnoText(errno));
     return false;
@@ -104,7 +104,8 @@ std::optional<std::vector<uint8_t>> DiskFiles::read(const std::string& name) con
     Log::warning("files: refused to read a file named \"" + name + "\"");
     return std::nullopt;
   }
-  int fd = ::open((folder_ + "/" + name).c_str(), O_RDONLY | O_CLOEXEC);
+  // A link planted in place of a file of ours is not ours to read.
+  int fd = ::open((folder_ + "/" + name).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return std::nullopt;
   std::vector<uint8_t> bytes;
   uint8_t buffer[16384];
@@ -128,7 +129,7 @@ bool DiskFiles::exists(const std::string& name) const {
     return false;
   }
   struct stat st;
-  return ::stat((folder_ + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+  return ::lstat((folder_ + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DiskFiles::remove(const std::string& name) {
@@ -151,6 +152,32 @@ std::string defaultDataFolder() {
   }
   if (home.empty()) home = "/tmp";
   return stripTrailingSlashes(home) + "/.local/share/gunsim";
+}
+
+bool prepareDataFolder(const std::string& folder, const std::vector<std::string>& files) {
+  const std::string root = stripTrailingSlashes(folder);
+  // One left by an older version, or by a loose umask, is made private too.
+  if (!makeFolders(root) || ::chmod(root.c_str(), 0700) != 0) {
+    Log::error("files: cannot create the data folder " + root + ": " + errnoText(errno));
+    return false;
+  }
+  for (const std::string& name : files) {
+    const std::string path = root + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) continue;
+    if (S_ISLNK(st.st_mode)) {
+      if (::rename(path.c_str(), (path + ".link").c_str()) != 0) {
+        Log::error("files: " + path +
+                   " is a symbolic link that cannot be moved aside: " + errnoText(errno));
+        return false;
+      }
+      Log::warning("files: " + path + " was a symbolic link; moved aside to " + name +
+                   ".link, not followed");
+    } else if (S_ISREG(st.st_mode)) {
+      ::chmod(path.c_str(), 0600);
+    }
+  }
+  return true;
 }
 
 }  // namespace gunsim

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/platform/Files.h"
 
@@ -25,6 +26,13 @@ class DiskFiles final : public Files {
 
 // The game's data folder: $XDG_DATA_HOME/gunsim, or ~/.local/share/gunsim.
 std::string defaultDataFolder();
+
+// Makes the data folder ready before anything is written in it: created with its missing
+// parents, or made, the owner's only (0700). Each of `files` in it that is a symbolic link is
+// renamed to NAME.link with a warning, so that nothing the game writes follows it; the others
+// that exist are made 0600. False, with an error in the log, when the folder cannot be made or
+// a link cannot be moved.
+bool prepareDataFolder(const std::string& folder, const std::vector<std::string>& files);
 
 // True for a plain file name: not empty, no '/', no "..", no NUL.
 bool isPlainFileName(const std::string& name);

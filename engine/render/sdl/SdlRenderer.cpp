@@ -1,7 +1,6 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <zlib.h>
@@ -103,7 +102,9 @@ bool writePng(const std::string& path, const uint8_t* rgba, int w, int h) {
   putChunk(png, "IEND", "");
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(png.data(), static_cast<std::streamsize>(png.size()));
-  return static_cast<bool>(out.flush());
+  // Closed by hand: a full disk shows only when the last bytes are flushed.
+  out.close();
+  return !out.fail();
 }
 
 // A quad ready to draw: four corners in pixels (bottom-left, bottom-right, top-right, top-left)
@@ -113,6 +114,7 @@ struct Quad {
   SDL_FPoint corner[4];
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v0 is the top row
   SDL_Color color;
+  BlendMode blend = BlendMode::Alpha;
   bool affine = true;   // no perspective divide happened: a parallelogram on screen
   bool opaque = false;  // every pixel of the texture is opaque
   int layer = 0, order = 0;
@@ -335,6 +337,7 @@ struct SdlRenderer::Impl {
       const Mat4 mvp = viewProj * model;
       Quad q;
       q.color = toSdl(d.color);
+      q.blend = d.blend;
       q.layer = d.layerValue();
       q.order = d.sortingOrder;
       q.depth = depthOf(o.transform().position());
@@ -416,9 +419,9 @@ struct SdlRenderer::Impl {
       }
       const int layer = SortingLayers::value(fx.sortingLayer);
       for (const Particle& p : fx.particles()) {
-        float t = p.life > 0 ? std::clamp(p.age / p.life, 0.0f, 1.0f) : 1;
-        float size = lerp(fx.startSize, fx.endSize, t);
-        float rad = p.rotation * kDegToRad;
+        const Vec2 seen{dot(p.velocity, right), dot(p.velocity, upAxis)};
+        const ParticleShape shape = fx.shapeOf(p, seen);
+        float rad = shape.angle * kDegToRad;
         Vec3 r = right * std::cos(rad) + upAxis * std::sin(rad);
         Vec3 u = upAxis * std::cos(rad) - right * std::sin(rad);
         Mat4 model;  // columns: r, u, forward, position
@@ -428,13 +431,14 @@ struct SdlRenderer::Impl {
         Quad q;
         q.texture = tex;
         q.u0 = u0, q.u1 = u1, q.v0 = v0, q.v1 = v1;
-        q.color = toSdl(lerp(fx.startColor, fx.endColor, t));
+        q.color = toSdl(shape.color);
+        q.blend = fx.blend;
         q.layer = layer;
         q.order = fx.sortingOrder;
         q.depth = depthOf(p.position);
         q.seq = seq++;
-        float h = size / 2;
-        if (project(viewProj * model, screen, -h, -h, h, h, q)) quads.push_back(q);
+        float h = shape.width / 2;
+        if (project(viewProj * model, screen, -shape.length, -h, h, h, q)) quads.push_back(q);
       }
     }
 
@@ -508,6 +512,7 @@ struct SdlRenderer::Impl {
 
   // Opaque art drawn untinted needs no blending, which costs most of a copy.
   static SDL_BlendMode blendOf(const Quad& q) {
+    if (q.blend == BlendMode::Additive) return SDL_BLENDMODE_ADD;
     return q.opaque && q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
   }
 
@@ -614,11 +619,16 @@ struct SdlRenderer::Impl {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     bool ok = shot && SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                            shot->pitch) == 0;
-    if (ok) {
-      std::error_code ec;
-      auto parent = std::filesystem::path(path).parent_path();
-      if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-      ok = writePng(path, static_cast<const uint8_t*>(shot->pixels), w, h);
+    // The folder must be there already: a path is never a reason to make folders.
+    std::error_code ec;
+    auto parent = std::filesystem::path(path).parent_path();
+    if (ok && !parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+      ok = false;
+      SDL_SetError("there is no folder %s", parent.c_str());
+    }
+    if (ok && !writePng(path, static_cast<const uint8_t*>(shot->pixels), w, h)) {
+      ok = false;
+      SDL_SetError("cannot write %s", path.c_str());
     }
     if (!ok) Log::error("screenshot " + path + " cannot be saved: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
