@@ -84,31 +84,39 @@ Uint8 byteOf(float v) {
   return static_cast<Uint8>(v * 255.0f + 0.5f);
 }
 
+SdlRenderer::Options optionsFor(bool windowFormat) {
+  SdlRenderer::Options options;
+  options.windowFormat = windowFormat;
+  return options;
+}
+
+// The scene drawn by the renderer every frame, into an RGBA or an XRGB8888 surface.
+struct DrawnScene {
+  std::unique_ptr<SdlRenderer> renderer;
+  Scene scene;
+
+  DrawnScene(bool tilted, bool windowFormat)
+      : renderer(SdlRenderer::headless(kW, kH, optionsFor(windowFormat))), scene(tilted) {
+    scene.world.services().renderer = renderer.get();
+    renderer->setDrawEveryFrame(true);
+  }
+};
+
 // Arguments: 1 for tilted sprites, 1 for the window's surface format.
 void SceneFrame(benchmark::State& state) {
   const bool tilted = state.range(0) != 0, windowFormat = state.range(1) != 0;
   SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
   SDL_Init(0);
-  SdlRenderer::Options options;
-  options.windowFormat = windowFormat;
-  auto renderer = SdlRenderer::headless(kW, kH, options);
-  Scene scene(tilted);
-  scene.world.services().renderer = renderer.get();
-  renderer->setDrawEveryFrame(true);
-  for (auto _ : state) scene.world.step();
+  DrawnScene drawn(tilted, windowFormat);
+  for (auto _ : state) drawn.scene.world.step();
   state.SetLabel(label(tilted, windowFormat));
 }
 
 // The renderer's frame of the scene, RGBA rows.
 std::vector<uint8_t> rendererFrame(bool tilted, bool windowFormat) {
-  SdlRenderer::Options options;
-  options.windowFormat = windowFormat;
-  auto renderer = SdlRenderer::headless(kW, kH, options);
-  Scene scene(tilted);
-  scene.world.services().renderer = renderer.get();
-  renderer->setDrawEveryFrame(true);
-  scene.world.step();
-  return renderer->readPixels(nullptr, nullptr);
+  DrawnScene drawn(tilted, windowFormat);
+  drawn.scene.world.step();
+  return drawn.renderer->readPixels(nullptr, nullptr);
 }
 
 // Bare SDL: the corners worked out once before timing; each frame a clear in the camera's

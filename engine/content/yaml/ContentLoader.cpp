@@ -508,8 +508,7 @@ class Loader {
     for (const Alias& a : aliases)
       if (!source_->hasSound(a.target))
         fail(a.file, a.line, "no synthesized sound named " + a.target);
-    for (const Alias& a : aliases)
-      source_->addAlias(a.name, a.target);
+    for (const Alias& a : aliases) source_->addAlias(a.name, a.target);
   }
 
   void loadTemplates() {
