@@ -4,8 +4,10 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <vector>
 
 #include "engine/base/Log.h"
 #include "engine/content/yaml/ContentLoader.h"
@@ -61,6 +63,7 @@ void BM_FirstMenuFrameInWindow(benchmark::State& state) {
     w.step();
     renderer->present();
   };
+  std::vector<double> runs;
   for (auto _ : state) {
     World w;
     w.setScreenSize(renderer->outputSize());
@@ -77,12 +80,19 @@ void BM_FirstMenuFrameInWindow(benchmark::State& state) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < 30 && w.sceneName() != "Start"; ++i) frame(w);
     frame(w);
-    state.SetIterationTime(
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    runs.push_back(seconds * 1000);
     if (w.sceneName() != "Start") {
       state.SkipWithError("the main menu did not open");
       break;
     }
+  }
+  std::sort(runs.begin(), runs.end());
+  if (!runs.empty()) {
+    state.counters["p50_ms"] = runs[runs.size() / 2];
+    state.counters["p95_ms"] = runs[(runs.size() - 1) * 95 / 100];
   }
   renderer.reset();
   SDL_DestroyWindow(window);
@@ -90,7 +100,7 @@ void BM_FirstMenuFrameInWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstMenuFrameInWindow)
     ->UseManualTime()
-    ->Iterations(10)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

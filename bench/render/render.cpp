@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -212,17 +213,26 @@ void StartUpToFirstFrame(benchmark::State& state) {
                           (content ? std::string(" --content ") + content : "") +
                           " >/dev/null 2>&1";
   int rc = std::system(cmd.c_str());  // fills the cache
+  std::vector<double> runs;
   for (auto _ : state) {
     if (!WIFEXITED(rc) || WEXITSTATUS(rc) != 0) {
       state.SkipWithError("the program did not run; is the content loadable?");
       break;
     }
+    const auto t0 = std::chrono::steady_clock::now();
     rc = std::system(cmd.c_str());
+    runs.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  std::sort(runs.begin(), runs.end());
+  if (!runs.empty()) {
+    state.counters["p50_ms"] = runs[runs.size() / 2];
+    state.counters["p95_ms"] = runs[(runs.size() - 1) * 95 / 100];
   }
   std::filesystem::remove(shot);
   std::filesystem::remove_all(data);
 }
-BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(StartUpToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 #endif
 
 }  // namespace
