@@ -34,6 +34,8 @@ Display::~Display() {
 }
 
 bool Display::open(const Options& options) {
+  // The program catches SIGTERM and SIGINT itself (in main), headless too.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   std::string error;
   if (options.headless) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");

@@ -14,26 +14,28 @@ namespace gunsim {
 void Loop::runScript(ScriptRunner& runner, const std::vector<ScriptCommand>& script) {
   for (const ScriptCommand& c : script) {
     readEvents();
-    if (quit_) return;
+    if (stopped()) return;
     p_.world.setScreenSize(p_.renderer.outputSize());
     runner.run(c);
   }
 }
 
 void Loop::runFrames(std::optional<long> limit) {
-  for (long n = 0; !quit_ && (!limit || n < *limit); ++n) {
+  for (long n = 0; !limit || n < *limit; ++n) {
     readEvents();
-    if (quit_) return;
+    if (stopped()) return;
     frame();
-    if (p_.application.quitRequested()) quit_ = true;
   }
 }
 
+bool Loop::stopped() const {
+  return closed_ || p_.application.quitRequested() || stopSignal() != 0;
+}
+
 void Loop::readEvents() {
-  if (stopSignal()) quit_ = true;
   if (!p_.events) return;
   p_.events->pump();
-  if (p_.events->closed()) quit_ = true;
+  if (p_.events->closed()) closed_ = true;
 }
 
 void Loop::frame() {

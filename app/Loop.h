@@ -1,6 +1,7 @@
 // The program's frames. Each one reads the window's events, advances the screen effects and the
 // tilt, and steps the world. A script's commands run before the frames, the window staying live
-// between them.
+// between them. Both stop, even within a command, when the window is closed, the game quits or
+// an end signal arrives.
 #pragma once
 
 #include <functional>
@@ -32,18 +33,20 @@ class Loop {
 
   explicit Loop(Parts parts) : p_(std::move(parts)) {}
 
-  // Runs the commands in turn, reading the window's events before each; stops early when the
-  // window is closed. Throws ScriptError for a command that cannot run.
+  // Runs the commands in turn, reading the window's events before each. Throws ScriptError for
+  // a command that cannot run.
   void runScript(ScriptRunner& runner, const std::vector<ScriptCommand>& script);
-  // Runs `limit` frames, or, with none, until the window is closed or the game quits.
+  // Runs `limit` frames, or, with none, until the run is stopped.
   void runFrames(std::optional<long> limit);
+  // True once the window is closed, the game has quit or an end signal has come.
+  bool stopped() const;
 
  private:
   void readEvents();
   void frame();
 
   Parts p_;
-  bool quit_ = false;
+  bool closed_ = false;
 };
 
 }  // namespace gunsim

@@ -28,6 +28,11 @@ void ScreenEffects::dialog(const std::string& text, const std::vector<std::strin
       {text, buttons.empty() ? std::vector<std::string>{"OK"} : buttons, std::move(answer)});
 }
 
+void ScreenEffects::programDialog(const std::string& text, const std::vector<std::string>& buttons,
+                                  std::function<void(int chosen)> answer) {
+  dialogs_.push_front({text, buttons, std::move(answer), true});
+}
+
 void ScreenEffects::notice(const std::string& text) {
   notice_ = text;
   noticeLeft_ = kNoticeSeconds;
@@ -159,8 +164,18 @@ bool ScreenEffects::dismiss() {
 }
 
 void ScreenEffects::closeAll() {
-  while (dismiss()) {
+  std::deque<Dialog> kept;
+  while (dialogOpen()) {
+    if (!dialogs_.front().kept) {
+      dismiss();
+      continue;
+    }
+    kept.push_back(std::move(dialogs_.front()));
+    dialogs_.pop_front();
   }
+  dialogs_ = std::move(kept);
+  panelTitle_.clear();
+  panelLines_.clear();
 }
 
 std::vector<OverlayCommand> ScreenEffects::commands(Vec2 screen) const {

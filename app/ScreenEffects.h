@@ -30,6 +30,10 @@ class ScreenEffects final : public DesktopEffects {
   void showPanel(const std::string& title, const std::vector<std::string>& lines) override;
 
   // ---- The window program ----
+  // A dialog of the program about the whole run, shown before any other: a change of the game's
+  // screen leaves it up.
+  void programDialog(const std::string& text, const std::vector<std::string>& buttons,
+                     std::function<void(int chosen)> answer);
   // Advances the effects by real seconds.
   void advance(float seconds);
   // What to draw over the game this frame, for a screen of that size (pixels).
@@ -50,7 +54,7 @@ class ScreenEffects final : public DesktopEffects {
   // Escape, the key that opened it, a change of screen: the front overlay closes (a dialog with
   // its last button). False when none is up.
   bool dismiss();
-  // Every overlay closes, dialogs answering their last button.
+  // Every overlay closes, dialogs answering their last button; the program's own stay.
   void closeAll();
 
   // ---- Where things are, pixels from the top-left, for a screen of that size ----
@@ -72,6 +76,7 @@ class ScreenEffects final : public DesktopEffects {
     std::string text;
     std::vector<std::string> buttons;
     std::function<void(int)> answer;
+    bool kept = false;  // a program dialog, which screen changes leave up
   };
   void answer(int chosen);
 

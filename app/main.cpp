@@ -1,6 +1,8 @@
 // gunsim: the window program, the headless runner and the scripted tracer. From the flags to the
 // end of a run: the content is loaded and checked, the display opened, the world given the
-// desktop's services, and the script and the frames run; the settings are saved at the end.
+// desktop's services, and the script and the frames run. Every clean end (the window closed, the
+// game quitting, the script or the frames done, SIGTERM or SIGINT) stores the bullet total and
+// saves the settings. A second program on the same data folder plays but saves nothing.
 #include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 #include <random>
 
 #include "app/ArtDensity.h"
+#include "app/DataFolderLock.h"
 #include "app/DemoScene.h"
 #include "app/Display.h"
 #include "app/EventPump.h"
@@ -37,6 +40,7 @@
 #include "engine/platform/sdl/SdlImageCodec.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
 #include "engine/platform/sqlite/SqliteSettingsStore.h"
+#include "services/_gplay.h"
 
 namespace fs = std::filesystem;
 using namespace gunsim;
@@ -44,6 +48,8 @@ using namespace gunsim;
 namespace {
 
 constexpr int kUsage = 2;
+// How long the end waits for the last save to reach the disk.
+constexpr double kEndSaveSeconds = 3;
 
 class App {
  public:
@@ -55,6 +61,8 @@ class App {
   bool loadContent(const char* argv0);
   bool readScript();
   void setUpServices();
+  void warnOfOtherProgram();
+  void end();
   bool openTrace();
   bool outputWritten();
   void showHostCalls();
@@ -78,6 +86,7 @@ class App {
   std::unique_ptr<LocalGameServices> localServices_;
   std::unique_ptr<SdlImageCodec> codec_;
   std::unique_ptr<DiskFiles> files_;
+  std::unique_ptr<DataFolderLock> lock_;
   std::unique_ptr<SqliteSettingsStore> store_;
   std::unique_ptr<CurlDownloads> downloads_;
   std::unique_ptr<SdlUrlOpener> urls_;
@@ -97,7 +106,7 @@ int App::run(const char* argv0) {
   opt_.dataDir = fs::absolute(opt_.dataDir).lexically_normal().string();
   if (!prepareDataFolder(opt_.dataDir,
                          {SqliteSettingsStore::kFileName, LocalGameServices::kFileName,
-                          DesktopHost::kAnalyticsFile})) {
+                          DesktopHost::kAnalyticsFile, DataFolderLock::kFileName})) {
     std::cerr << "gunsim: the data folder " << opt_.dataDir << " cannot be used\n";
     return kUsage;
   }
@@ -111,6 +120,7 @@ int App::run(const char* argv0) {
   setUpServices();
   if (!openTrace()) return kUsage;
   showHostCalls();
+  warnOfOtherProgram();
   startScene();
 
   int status = play();
@@ -123,8 +133,16 @@ int App::run(const char* argv0) {
       !display_.renderer().capture(*world_, opt_.screenshot))
     status = 1;
   if (!outputWritten() && status == 0) status = 1;
-  world_->settings().save();
+  end();
   return status;
+}
+
+// The total counted since the last menu change goes into the store before the last save.
+void App::end() {
+  _gplay::storeTotal(*world_);
+  world_->settings().save();
+  if (!world_->settings().finishSaving(kEndSaveSeconds))
+    std::cerr << "gunsim: the settings could not be saved in time\n";
 }
 
 // The game's log lines go to the trace and the developer overlay; the console shows its errors,
@@ -193,8 +211,11 @@ void App::setUpServices() {
 
   codec_ = std::make_unique<SdlImageCodec>();
   files_ = std::make_unique<DiskFiles>((fs::path(opt_.dataDir) / "files").string());
+  lock_ = std::make_unique<DataFolderLock>(opt_.dataDir);
+  SqliteSettingsStore::Options storeOptions;
+  storeOptions.readOnly = !lock_->held();
   store_ = std::make_unique<SqliteSettingsStore>(
-      (fs::path(opt_.dataDir) / SqliteSettingsStore::kFileName).string());
+      (fs::path(opt_.dataDir) / SqliteSettingsStore::kFileName).string(), storeOptions);
   downloads_ = std::make_unique<CurlDownloads>(
       *codec_, DownloadLimits{},
       std::vector<std::string>{opt_.dataDir,
@@ -207,6 +228,21 @@ void App::setUpServices() {
     urls_ = std::make_unique<SdlUrlOpener>();
     s.urls = urls_.get();
   }
+}
+
+// Said on the console and, in a window, by a dialog that offers to quit.
+void App::warnOfOtherProgram() {
+  if (lock_->held()) return;
+  const std::string who =
+      lock_->holder() ? " (process " + std::to_string(lock_->holder()) + ")" : std::string();
+  std::cerr << "gunsim: another gunsim" << who << " is running on the data folder " << opt_.dataDir
+            << "; this one plays, but saves no settings and no bullet total\n";
+  if (!display_.window()) return;
+  effects_.programDialog(
+      "Another gunsim is running on this data folder.\nThis one plays, but saves nothing.",
+      {"Quit", "Play"}, [this](int chosen) {
+        if (chosen == 0) application_.quit();
+      });
 }
 
 bool App::openTrace() {
@@ -278,7 +314,9 @@ int App::play() {
              .fixedClock = opt_.fixedStep() ? &fixedClock_ : nullptr,
              .beforeFrame = [this] { beforeFrame(); }});
   if (!opt_.script.empty()) {
-    ScriptRunner runner(*world_, scriptHooks(), opt_.script);
+    ScriptRunner::Hooks hooks = scriptHooks();
+    hooks.stopped = [&loop] { return loop.stopped(); };
+    ScriptRunner runner(*world_, std::move(hooks), opt_.script);
     try {
       loop.runScript(runner, script_);
     } catch (const ScriptError& e) {
@@ -326,6 +364,8 @@ int main(int argc, char** argv) {
   struct sigaction stop {};
   stop.sa_handler = [](int sig) { requestStop(sig); };
   sigemptyset(&stop.sa_mask);
+  // Back to the default after the first: a second Ctrl+C does not wait for the save.
+  stop.sa_flags = SA_RESETHAND;
   for (int sig : {SIGTERM, SIGINT}) ::sigaction(sig, &stop, nullptr);
   Options options;
   try {

@@ -207,7 +207,7 @@ void Control::throwOutCartridge() {
 
 void Control::shot() {
   --brojmetkova;
-  ++_gplay::ukupnometkova;
+  _gplay::countShot();
   startRoutine(&Control::pukniWait);
   startRoutine(&Control::shakeWait);
 }

@@ -44,16 +44,17 @@ void backtriger::update() {
     neutral();
 }
 
+// The hammer turns about its pin in the frame, so it stays in place when the gun tilts.
 void backtriger::triggerstart() {
   Transform& t = object().transform();
-  t.setRotation(slerp(t.rotation(), Quat::axisAngle({0, 0, 1}, 50), 0.4f));
+  t.setLocalRotation(slerp(t.localRotation(), Quat::axisAngle({0, 0, 1}, 50), 0.4f));
 }
 
 // Snaps to rest, unless a hand-cocked hammer is being let down.
 void backtriger::neutral() {
   float factor = !cock ? 1.0f : (lockSC::locktrig ? 0.9f : 0.19f);
   Transform& t = object().transform();
-  t.setRotation(slerp(t.rotation(), Quat{}, factor));
+  t.setLocalRotation(slerp(t.localRotation(), Quat{}, factor));
 }
 
 GUNSIM_REGISTER(backtriger) {

@@ -23,9 +23,11 @@ void chamber3d::update() {
   RotateBure();
 }
 
+// About the cylinder's own axis, in the frame that carries it, so the drum turns with the gun
+// when the gun tilts or swings it out.
 void chamber3d::RotateBure() {
   Transform& t = object().transform();
-  t.setRotation(slerp(t.rotation(), Quat::axisAngle({1, 0, 0}, rotateBure), rotateFloat));
+  t.setLocalRotation(slerp(t.localRotation(), Quat::axisAngle({1, 0, 0}, rotateBure), rotateFloat));
 }
 
 void chamber3d::onPointerDown() {

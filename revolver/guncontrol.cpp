@@ -215,7 +215,7 @@ void guncontrol::ugao(unsigned& visited) {
 // ---- Shot effects ----------------------------------------------------------------------------
 
 void guncontrol::flash() {
-  _gplay::ukupnometkova += 1;
+  _gplay::countShot();
   lockSC::BULLETSFORCOM += 1;
   brojac -= 1;
   // Unlimited ammunition: the cylinder refills itself 1 s after its last live cartridge.

@@ -17,6 +17,8 @@ void gunempty::onCreate() {
 
 void gunempty::onPointerDown() {
   if (!lockSC::locktrig) return;
+  // A press while the rod is still out pushes nothing more out.
+  if (!guncontrol::emptytrig) takeOut();
   guncontrol::emptytrig = true;
   anime->play("gunanime");
   anime2->play("emptyanim");
@@ -26,6 +28,17 @@ void gunempty::onPointerDown() {
   store.save();
   startRoutine(&gunempty::gunwait);
   startRoutine(&gunempty::shellwait);
+}
+
+// What the rod pushes out of this cylinder's chambers, in chamber order: a case where the
+// chamber fired, a round where it did not.
+void gunempty::takeOut() {
+  falling.clear();
+  for (int k = 1; k <= guncontrol::bulletnumber; ++k) {
+    const int state = guncontrol::bulletState(k);
+    if (state == 2) falling.push_back(caseEFF);
+    if (state == 1) falling.push_back(roundEFF);
+  }
 }
 
 // Loading is allowed again once metakint is back to 0, 1.2 s after the press.
@@ -40,7 +53,8 @@ Routine gunempty::gunwait() {
   brojac = 0;
 }
 
-// brojac is read on every pass, so the reset in gunwait ends the drops.
+// brojac is read on every pass, so the reset in gunwait ends the drops. Each drop lets the next
+// case or round fall, so no two land in the same frame.
 Routine gunempty::shellwait() {
   for (int k = 1; k <= 6; ++k)
     if (guncontrol::bulletState(k) > 0) ++brojac;
@@ -48,13 +62,18 @@ Routine gunempty::shellwait() {
   for (int i = 0; i < brojac; ++i) {
     co_await seconds(0.15f);
     Prazni->play();
+    if (falling.empty()) continue;
+    falling.front()->emit(1);
+    falling.erase(falling.begin());
   }
 }
 
 GUNSIM_REGISTER(gunempty) {
   c.field("Prazni", &gunempty::Prazni)
       .field("gunobj", &gunempty::gunobj)
-      .field("emptyobj", &gunempty::emptyobj);
+      .field("emptyobj", &gunempty::emptyobj)
+      .field("caseEFF", &gunempty::caseEFF)
+      .field("roundEFF", &gunempty::roundEFF);
   c.routine("gunwait", &gunempty::gunwait).routine("shellwait", &gunempty::shellwait);
 }
 

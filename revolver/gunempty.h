@@ -4,12 +4,16 @@
 //
 // Routines: "gunwait", "shellwait". Store key: "runonceS".
 // Fields: Prazni (one case falling), gunobj (animator: "gunanime", "gunanime stop"), emptyobj
-// (animator: "emptyanim", "emptystop").
+// (animator: "emptyanim", "emptystop"), caseEFF and roundEFF (the fired cases and the live
+// rounds the rod pushes out, as falling particles).
 #pragma once
+
+#include <vector>
 
 #include "engine/base/Ref.h"
 #include "engine/components/Animator.h"
 #include "engine/components/AudioSource.h"
+#include "engine/components/ParticleEffect.h"
 #include "engine/core/Component.h"
 
 namespace gunsim {
@@ -20,6 +24,8 @@ class gunempty : public Behaviour {
   Ref<AudioSource> Prazni;
   Ref<Object> gunobj;
   Ref<Object> emptyobj;
+  Ref<ParticleEffect> caseEFF;
+  Ref<ParticleEffect> roundEFF;
 
   void onCreate() override;
   void onPointerDown() override;
@@ -28,9 +34,12 @@ class gunempty : public Behaviour {
   Routine shellwait();
 
  private:
+  void takeOut();
+
   Ref<Animator> anime;
   Ref<Animator> anime2;
-  int brojac = 0;  // cases still to drop
+  int brojac = 0;                            // cases still to drop
+  std::vector<Ref<ParticleEffect>> falling;  // pushed out, not yet fallen
 };
 
 }  // namespace gunsim

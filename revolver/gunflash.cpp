@@ -1,11 +1,14 @@
 #include "revolver/gunflash.h"
 
+#include "engine/components/ParticleEffect.h"
 #include "engine/components/SpriteRenderer.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "revolver/guncontrol.h"
 
 namespace gunsim {
+
+constexpr int kSmokePuffs = 9;
 
 void gunflash::onCreate() {
   anime = &animeSmoke->require<Animator>("animator");
@@ -38,6 +41,8 @@ Routine gunflash::firespritewait() {
   co_await seconds(0.04f);
   show(*flash1, false);
   anime->play("smokestart");
+  // A smoke object that carries particles also puffs a cloud that rises and spreads.
+  if (auto* cloud = animeSmoke->get<ParticleEffect>()) cloud->emit(kSmokePuffs);
 }
 
 GUNSIM_REGISTER(gunflash) {

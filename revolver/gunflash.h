@@ -2,7 +2,8 @@
 // (flash2, its own, flash1) over 0.12 s, starts the smoke, and clears the event.
 //
 // Routine: "firespritewait". Fields: flash1, flash2 (sprites), animeSmoke (animator:
-// "smokestart"). Its own sprite is the flash shown second.
+// "smokestart"; particles, if it has them, for the cloud). Its own sprite is the flash shown
+// second.
 #pragma once
 
 #include "engine/base/Ref.h"

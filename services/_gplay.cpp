@@ -1,5 +1,7 @@
 #include "services/_gplay.h"
 
+#include <limits>
+
 #include "engine/base/Log.h"
 #include "engine/components/SpriteRenderer.h"
 #include "engine/core/Registry.h"
@@ -15,6 +17,7 @@ GUNSIM_REGISTER(_gplay) {
   c.message("gps_drawGraphic", &_gplay::gps_drawGraphic);
   c.routine("KeepCheckingAvatar", &_gplay::KeepCheckingAvatar);
   c.statik("ukupnometkova", &_gplay::ukupnometkova);
+  c.statik("totalLoaded", &_gplay::totalLoaded);
 }
 
 void _gplay::UpdateScore(World& world) {
@@ -22,13 +25,22 @@ void _gplay::UpdateScore(World& world) {
     world.gameServices().reportScore(ukupnometkova, leaderboardId, [](bool) {
       // A failed report is ignored: the next one carries the newer total.
     });
-  world.settings().setInt("ukupnometkova", ukupnometkova);
+  world.settings().setCount("ukupnometkova", ukupnometkova);
+}
+
+void _gplay::countShot() {
+  if (ukupnometkova < std::numeric_limits<std::int64_t>::max()) ++ukupnometkova;
+}
+
+void _gplay::storeTotal(World& world) {
+  if (totalLoaded) world.settings().setCount("ukupnometkova", ukupnometkova);
 }
 
 void _gplay::start() {
   GameServices& services = world().gameServices();
   services.activate();
-  ukupnometkova = world().settings().getInt("ukupnometkova", 0);
+  ukupnometkova = world().settings().takeCount("ukupnometkova").value_or(0);
+  totalLoaded = true;
   // The completion may come after this object is gone.
   Ref<_gplay> self(this);
   services.signIn([self](bool) {

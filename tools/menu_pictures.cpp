@@ -3,7 +3,9 @@
 //
 //   menu_pictures CONTENT_DIR OUT_DIR NAME...     (e.g. content content/art/main/menu 1 2 1R)
 //
-// Re-run it when a gun's look changes.
+// Re-run it when a gun's look changes. It prints each picture's size and where its top-left
+// corner was on the 1600x900 drawing (90 px per world unit, the world's origin in the middle),
+// for content that pins a point of the gun on its picture.
 #include <SDL.h>
 
 #include <algorithm>
@@ -37,7 +39,7 @@ std::vector<uint8_t> drawOver(World& world, Camera& camera, SdlRenderer& rendere
 // The gun as a player first sees it, with a magazine in if it takes one. Drawn over black and
 // over white, the difference gives each pixel's coverage, so edges stay smooth.
 std::shared_ptr<Texture> drawGun(std::shared_ptr<Assets> assets, const std::string& name,
-                                 SdlRenderer& renderer) {
+                                 SdlRenderer& renderer, int* left, int* top) {
   World world;
   world.setTemplates(assets);
   world.setScreenSize({kW, kH});
@@ -71,6 +73,8 @@ std::shared_ptr<Texture> drawGun(std::shared_ptr<Assets> assets, const std::stri
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
     }
   if (x1 < 0) return nullptr;
+  *left = x0;
+  *top = y0;
   auto out = Texture::make(x1 - x0 + 1, y1 - y0 + 1, name);
   for (int y = y0; y <= y1; ++y)
     std::copy_n(&full->rgba[(static_cast<size_t>(y) * kW + x0) * 4], out->width * 4,
@@ -100,7 +104,8 @@ int main(int argc, char** argv) {
   }
   SdlImageCodec codec;
   for (int i = 3; i < argc; ++i) {
-    auto picture = drawGun(assets, argv[i], *renderer);
+    int left = 0, top = 0;
+    auto picture = drawGun(assets, argv[i], *renderer, &left, &top);
     if (!picture) {
       std::fprintf(stderr, "%s: nothing drawn\n", argv[i]);
       return 1;
@@ -109,7 +114,7 @@ int main(int argc, char** argv) {
     std::string path = std::string(argv[2]) + "/" + argv[i] + ".png";
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), png.size());
-    std::printf("%s: %dx%d\n", path.c_str(), picture->width, picture->height);
+    std::printf("%s: %dx%d at %d,%d\n", path.c_str(), picture->width, picture->height, left, top);
   }
   SDL_Quit();
   return 0;

@@ -121,6 +121,10 @@ std::vector<ScriptCommand> parseScript(std::istream& in, const std::string& file
   return out;
 }
 
+bool ScriptRunner::stopped() const {
+  return stopSignal() || (hooks_.stopped && hooks_.stopped());
+}
+
 ScriptRunner::ScriptRunner(World& world, Hooks hooks, std::string fileName)
     : world_(world), hooks_(std::move(hooks)), file_(std::move(fileName)) {}
 
@@ -129,8 +133,9 @@ void ScriptRunner::fail(const ScriptCommand& c, const std::string& what) const {
 }
 
 void ScriptRunner::frames(int n) {
-  // A stop request cuts a long wait short; the loop ends the script after this command.
-  for (int i = 0; i < n && !stopSignal(); ++i) {
+  // A stop (a signal, the game quitting, the window closed) cuts a long wait short; the loop
+  // ends the script after this command.
+  for (int i = 0; i < n && !stopped(); ++i) {
     if (hooks_.beforeFrame) hooks_.beforeFrame();
     world_.step();
   }
@@ -145,7 +150,7 @@ void ScriptRunner::settle(float seconds) {
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<float>(seconds));
   auto next = Clock::now();
-  while (world_.downloads().inFlight() > 0 && Clock::now() < deadline) {
+  while (world_.downloads().inFlight() > 0 && Clock::now() < deadline && !stopped()) {
     frames(1);
     next += step;
     std::this_thread::sleep_until(std::min(next, deadline));
@@ -204,7 +209,10 @@ std::optional<Value> ScriptRunner::readState(const std::string& fullName) const 
 }
 
 void ScriptRunner::run(const std::vector<ScriptCommand>& commands) {
-  for (const ScriptCommand& c : commands) run(c);
+  for (const ScriptCommand& c : commands) {
+    if (stopped()) return;
+    run(c);
+  }
 }
 
 void ScriptRunner::run(const ScriptCommand& c) {

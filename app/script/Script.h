@@ -46,11 +46,14 @@ class ScriptRunner {
     float step = 1.0f / 60.0f;  // seconds a frame lasts, for `wait`
     // Runs before each frame the script steps (the desktop host delivers its callbacks here).
     std::function<void()> beforeFrame;
+    // True when the run is to end (an end signal always is): no more frames, no more commands.
+    std::function<bool()> stopped;
   };
 
   ScriptRunner(World& world, Hooks hooks, std::string fileName = "script");
 
-  // Runs every command; throws ScriptError at the first that cannot run.
+  // Runs every command, until the run is stopped; throws ScriptError at the first that cannot
+  // run.
   void run(const std::vector<ScriptCommand>& commands);
   void run(const ScriptCommand& command);
 
@@ -65,6 +68,8 @@ class ScriptRunner {
   [[noreturn]] void fail(const ScriptCommand& c, const std::string& what) const;
   Object& need(const ScriptCommand& c, const std::string& name) const;
   Vec2 screenPointOf(const ScriptCommand& c, Object& o) const;
+  // An end signal, or the hook's own reasons to stop.
+  bool stopped() const;
   void frames(int n);
   // Runs frames while any download is in flight, for at most that many seconds of real time.
   void settle(float seconds);

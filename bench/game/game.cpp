@@ -1,12 +1,17 @@
 // The frame step of the gun menu screen: the panel, the browser and six items with their
-// captions, stepping through the guns now and then as a player would. And the first main-menu
-// frame in a real window after the splash hands over, with the art cache warm.
+// captions, stepping through the guns now and then as a player would. And the frames of a gun
+// exit, with the settings in SQLite on the disk, free or locked by another connection: the
+// exit saves, and no frame should wait for it. And the first main-menu frame in a real window
+// after the splash hands over, with the art cache warm.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -14,8 +19,10 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/platform/sqlite/SqliteSettingsStore.h"
 #include "engine/render/sdl/SdlRenderer.h"
 #include "game/_gameControl.h"
+#include "panel/guicontrol.h"
 
 namespace gunsim {
 namespace {
@@ -40,6 +47,84 @@ void BM_GunMenuFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GunMenuFrame)->Unit(benchmark::kMicrosecond);
+
+// Counts the saves that pass through to the store.
+class CountingStore final : public SettingsStore {
+ public:
+  explicit CountingStore(SettingsStore& inner) : inner_(inner) {}
+  std::optional<Setting> get(const std::string& key) const override { return inner_.get(key); }
+  void set(const std::string& key, Setting value) override { inner_.set(key, std::move(value)); }
+  void deleteKey(const std::string& key) override { inner_.deleteKey(key); }
+  void save() override {
+    ++saves;
+    inner_.save();
+  }
+  bool finishSaving(double seconds) override { return inner_.finishSaving(seconds); }
+  long saves = 0;
+
+ private:
+  SettingsStore& inner_;
+};
+
+// One iteration: from the gun screen back to the handgun menu by the panel's back button, then
+// into the gun again; every frame of it timed.
+void BM_GunExitFrames(benchmark::State& state) {
+  std::string folder = std::filesystem::temp_directory_path() / "gunsim-bench-XXXXXX";
+  if (!::mkdtemp(folder.data())) return state.SkipWithError("no temporary folder");
+  const std::string path = folder + "/settings.db";
+  {
+    SqliteSettingsStore store(path);
+    CountingStore counting(store);
+    World w;
+    w.setTemplates(loadContent(GUNSIM_CONTENT_DIR));
+    w.services().settings = &counting;
+    w.loadScene("Start");
+    for (int i = 0; i < 60; ++i) w.step();
+    sqlite3* other = nullptr;
+    if (state.range(0)) {
+      sqlite3_open(path.c_str(), &other);
+      sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    }
+    std::vector<double> micros;
+    auto frames = [&](int n) {
+      for (int i = 0; i < n; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        w.step();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count());
+      }
+    };
+    _gameControl::revoBool = false;
+    _gameControl::gunNum = 1;
+    long exits = 0;
+    for (auto _ : state) {
+      _gameControl::menuInt = 3;
+      frames(90);
+      guicontrol* panel = guicontrol::Instance.get();
+      if (!panel || !w.findObject("Telo")) return state.SkipWithError("the gun was not built");
+      panel->back();
+      frames(90);
+      ++exits;
+    }
+    std::sort(micros.begin(), micros.end());
+    state.counters["saves_per_exit"] = static_cast<double>(counting.saves) / exits;
+    state.counters["median_frame_us"] = micros[micros.size() / 2];
+    state.counters["p99_frame_us"] = micros[micros.size() * 99 / 100];
+    state.counters["max_frame_us"] = micros.back();
+    if (other) {
+      sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(other);
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_GunExitFrames)
+    ->ArgName("locked")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // From the frame the splash's scene change is made in to the end of the main menu's first frame
 // on screen: the scene built, its art read from the disk cache and uploaded, drawn and

@@ -4,13 +4,17 @@
 // the step and its drawing on the software renderer, at 1280x720 and 1920x1080, into an RGBA
 // surface (headless runs) and an XRGB8888 one (a desktop window's format). Drawn frames report
 // the median and the 95th percentile of single frames, in milliseconds.
+// GUNSIM_BENCH_CONTENT=DIR runs it on another content folder (an older one, to compare).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
+
+#include "bench/DrawnWorld.h"
 
 #include "engine/content/yaml/ContentLoader.h"
 #include "engine/core/Camera.h"
@@ -31,7 +35,8 @@ std::shared_ptr<Assets> contentFor(float screenHeight) {
   options.cacheDir =
       (std::filesystem::temp_directory_path() / "gunsim-bench-pistol-cache").string();
   options.pixelDensity = pixelDensityFor(screenHeight, Camera().orthographicSize * 2);
-  return loadContent(GUNSIM_CONTENT_DIR, options);
+  const char* dir = std::getenv("GUNSIM_BENCH_CONTENT");
+  return loadContent(dir ? dir : GUNSIM_CONTENT_DIR, options);
 }
 
 // Handgun 4 firing a held burst, in its steady state; null when the pistol was not built.
@@ -84,16 +89,9 @@ double percentile(std::vector<double> v, double p) {
 void BM_BusiestGunScreen(benchmark::State& state) {
   const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   const bool windowFormat = state.range(2) != 0;
-  SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-  SDL_Init(0);
-  SdlRenderer::Options options;
-  options.windowFormat = windowFormat;
-  auto renderer = SdlRenderer::headless(width, height, options);
-  World w;
-  w.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+  DrawnWorld drawn(width, height, windowFormat);
+  World& w = drawn.world;
   w.setTemplates(contentFor(static_cast<float>(height)));
-  w.services().renderer = renderer.get();
-  renderer->setDrawEveryFrame(true);
   Control* pistol = startBurst(w);
   if (!pistol) {
     state.SkipWithError("the pistol was not built");

@@ -153,7 +153,14 @@ void particleFields(ClassBuilder<ParticleEffect>& c) {
       .field("sortingOrder", &P::sortingOrder)
       .field("floor", &P::floor)
       .field("floorY", &P::floorY)
-      .field("landSound", &P::landSound);
+      .field("landSound", &P::landSound)
+      .field("emitWith", &P::emitWith);
+  c.custom("emitWithCount", "int", [](P& p, const Value& v, FieldContext&) {
+    const double n = v.asNumber();
+    if (!(n >= 0 && n <= 1000) || n != static_cast<int>(n))
+      throw ContentError("emitWithCount is a whole number 0..1000, not " + v.asString(), v.line());
+    p.emitWithCount = static_cast<int>(n);
+  });
   boundedField(c, "rotationSpread", &P::rotationSpread, 0, 180);
   boundedField(c, "drag", &P::drag, 0);
   boundedField(c, "stretch", &P::stretch, 0);

@@ -33,6 +33,11 @@ void ParticleEffect::emit(int count) {
   World& w = world();
   if (w.tracing()) w.emit({EventKind::Emit, object().name(), {}, static_cast<double>(count), {}});
   for (int i = 0; i < count; ++i) spawnOne();
+  for (Component* c : w.list<ParticleEffect>()) {
+    auto& with = static_cast<ParticleEffect&>(*c);
+    if (with.emitWith.get() != &object() || !with.activeAndEnabled()) continue;
+    for (int i = 0; i < with.emitWithCount; ++i) with.spawnOne();
+  }
 }
 
 void ParticleEffect::spawnOne() {

@@ -71,7 +71,15 @@ class ParticleEffect final : public Component {
   // Played when a particle first lands; at most once a frame for the whole effect.
   std::shared_ptr<AudioClip> landSound;
 
+  // ---- Emitting with another effect ----
+  // The object of another effect: each time that effect is asked to emit, this one adds
+  // emitWithCount particles of its own (a flash with its sparks, smoke at the port with the
+  // muzzle's), without an emit of its own in the trace. Null: only its own emits.
+  Ref<Object> emitWith;
+  int emitWithCount = 1;  // particles per emit of the other effect, 0..1000
+
   // ---- Control ----
+  // Spawns count particles here and emitWithCount in each active effect that emits with this one.
   void emit(int count);
   float emissionRate() const { return rate_; }
   void setEmissionRate(float perSecond) { rate_ = perSecond; }

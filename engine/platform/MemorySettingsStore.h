@@ -4,7 +4,6 @@
 
 #include <map>
 #include <string>
-#include <variant>
 
 #include "engine/platform/SettingsStore.h"
 
@@ -12,19 +11,13 @@ namespace gunsim {
 
 class MemorySettingsStore final : public SettingsStore {
  public:
-  using Setting = std::variant<int, std::string>;
-
-  int getInt(const std::string& key, int fallback = 0) const override;
-  std::string getString(const std::string& key, const std::string& fallback = {}) const override;
-  bool hasKey(const std::string& key) const override { return values_.count(key) > 0; }
-  void setInt(const std::string& key, int value) override { values_[key] = value; }
-  void setString(const std::string& key, const std::string& value) override {
-    values_[key] = value;
-  }
+  std::optional<Setting> get(const std::string& key) const override;
+  void set(const std::string& key, Setting value) override { values_[key] = std::move(value); }
   void deleteKey(const std::string& key) override { values_.erase(key); }
   void save() override { ++saves; }
+  bool finishSaving(double) override { return true; }
 
-  // The value under key, of either type; null when there is none.
+  // The value under key, without a copy; null when there is none.
   const Setting* find(const std::string& key) const;
 
   int saves = 0;

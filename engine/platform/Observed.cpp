@@ -2,14 +2,14 @@
 
 namespace gunsim {
 
-void ObservedSettingsStore::setInt(const std::string& key, int value) {
-  slot_->setInt(key, value);
-  report_(Event{EventKind::Store, {}, key, static_cast<double>(value), {}});
-}
-
-void ObservedSettingsStore::setString(const std::string& key, const std::string& value) {
-  slot_->setString(key, value);
-  report_(Event{EventKind::Store, {}, key, 0, {value}});
+void ObservedSettingsStore::set(const std::string& key, Setting value) {
+  Event e{EventKind::Store, {}, key, 0, {}};
+  if (const std::int64_t* n = std::get_if<std::int64_t>(&value))
+    e.value = static_cast<double>(*n);
+  else
+    e.args = {std::get<std::string>(value)};
+  slot_->set(key, std::move(value));
+  report_(std::move(e));
 }
 
 void ObservedUrlOpener::open(const std::string& url) {

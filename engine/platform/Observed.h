@@ -23,17 +23,11 @@ class ObservedSettingsStore final : public SettingsStore {
   ObservedSettingsStore(SettingsStore* const& slot, EventReport report)
       : slot_(slot), report_(std::move(report)) {}
 
-  int getInt(const std::string& key, int fallback = 0) const override {
-    return slot_->getInt(key, fallback);
-  }
-  std::string getString(const std::string& key, const std::string& fallback = {}) const override {
-    return slot_->getString(key, fallback);
-  }
-  bool hasKey(const std::string& key) const override { return slot_->hasKey(key); }
-  void setInt(const std::string& key, int value) override;
-  void setString(const std::string& key, const std::string& value) override;
+  std::optional<Setting> get(const std::string& key) const override { return slot_->get(key); }
+  void set(const std::string& key, Setting value) override;
   void deleteKey(const std::string& key) override { slot_->deleteKey(key); }
   void save() override { slot_->save(); }
+  bool finishSaving(double seconds) override { return slot_->finishSaving(seconds); }
 
  private:
   SettingsStore* const& slot_;

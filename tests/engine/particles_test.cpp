@@ -218,3 +218,40 @@ TEST(Particles, AStretchedParticleIsAStreakAlongItsVelocity) {
 
 }  // namespace
 }  // namespace gunsim
+
+namespace gunsim {
+namespace {
+
+// A flash and a glow that emit with the sparks: each emit of the sparks adds their own counts,
+// an inactive one adds none, and only the sparks' emit is traced.
+TEST(Particles, EffectsThatEmitWithAnotherAddTheirCountToEachOfItsEmits) {
+  Sim sim;
+  World& w = sim.world();
+  auto& sparks = w.createObject("sparks").add<ParticleEffect>();
+  auto& flash = w.createObject("flash").add<ParticleEffect>();
+  auto& glow = w.createObject("glow").add<ParticleEffect>();
+  auto& off = w.createObject("off").add<ParticleEffect>();
+  auto& other = w.createObject("other").add<ParticleEffect>();
+  flash.emitWith = &sparks.object();
+  glow.emitWith = &sparks.object();
+  glow.emitWithCount = 3;
+  off.emitWith = &sparks.object();
+  off.object().setActive(false);
+  other.emitWith = &flash.object();  // follows the flash's own emits, not the ones it is given
+  sim.frame();
+  sparks.emit(15);
+  sparks.emit(15);
+  EXPECT_EQ(sparks.particles().size(), 30u);
+  EXPECT_EQ(flash.particles().size(), 2u);
+  EXPECT_EQ(glow.particles().size(), 6u);
+  EXPECT_EQ(off.particles().size(), 0u);
+  EXPECT_EQ(other.particles().size(), 0u);
+  EXPECT_EQ(sim.particlesEmitted("sparks"), 30);
+  EXPECT_EQ(sim.particlesEmitted("flash"), 0);
+  flash.emit(1);
+  EXPECT_EQ(other.particles().size(), 1u);
+  EXPECT_EQ(sparks.particles().size(), 30u) << "following is one way";
+}
+
+}  // namespace
+}  // namespace gunsim

@@ -108,8 +108,8 @@ TEST(PistolFlow, ThreeShotsFlashVibrateAndAreCounted) {
   std::vector<std::string> vibrations = values(run, R"("method":"Vibrate")", "f");
   EXPECT_EQ(flashes.size(), 3u);
   EXPECT_EQ(vibrations, flashes) << "each shot vibrates in the frame of its flash";
-  EXPECT_EQ(count(run, R"("ev":"store","key":"ukupnometkova","value":3)"), 3u)
-      << "stored by each loading run on the way back";
+  EXPECT_EQ(count(run, R"("ev":"store","key":"ukupnometkova","value":3)"), 4u)
+      << "stored by each loading run on the way back, and at the end";
   EXPECT_EQ(values(run, R"("name":"_gplay.ukupnometkova")", "value"),
             (std::vector<std::string>{"3"}));
 }

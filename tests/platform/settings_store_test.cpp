@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <thread>
 
 #include "engine/platform/sqlite/SqliteSettingsStore.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/SlowSyncVfs.h"
 
 extern char** environ;
 
@@ -23,6 +25,7 @@ namespace {
 
 using test::LogCapture;
 using test::TempFolder;
+using test::WriteLock;
 
 bool hasBrokenCopy(const TempFolder& folder) {
   for (const auto& name : folder.list()) {
@@ -40,6 +43,24 @@ void runSql(const std::string& path, const char* sql) {
   sqlite3_free(message);
   sqlite3_close(db);
   ASSERT_EQ(rc, SQLITE_OK) << text;
+}
+
+// The total as another connection reads it from the file now.
+long long totalOnDisk(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'ukupnometkova'", -1, &stmt,
+                     nullptr);
+  long long total = stmt && sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int64(stmt, 0) : -1;
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return total;
+}
+
+double millisSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
 }
 
 TEST(PlatformSettings, ValuesAreSeenAtOnceAndLastOnlyOnceSaved) {
@@ -142,13 +163,113 @@ TEST(PlatformSettings, ExtremeIntsAndLongTextsSurviveTheFile) {
     store.setInt("max", std::numeric_limits<int>::max());
     store.setString("long", longText);
     store.setString("nul", withNul);
+    store.setCount("count", std::int64_t{1} << 40);
     store.save();
   }
   SqliteSettingsStore store(path);
+  EXPECT_EQ(store.takeCount("count"), std::int64_t{1} << 40);
+  EXPECT_EQ(store.getInt("count", -1), -1) << "a count beyond int is no int";
   EXPECT_EQ(store.getInt("min"), std::numeric_limits<int>::min());
   EXPECT_EQ(store.getInt("max"), std::numeric_limits<int>::max());
   EXPECT_EQ(store.getString("long"), longText);
   EXPECT_EQ(store.getString("nul"), withNul);
+}
+
+// What another program or an older file may have left as the total, read as a count: a whole
+// number of any type is that number; anything else is kept under another key, never read as 0
+// and never overwritten, and the next start finds it still there.
+TEST(PlatformSettings, AStoredCountOfAnyTypeIsReadOrSetAside) {
+  struct Case {
+    const char* sql;  // the value as SQLite has it
+    std::optional<std::int64_t> count;
+    std::optional<Setting> setAside;
+  };
+  const Case cases[] = {
+      {"123", 123, {}},
+      {"'123'", 123, {}},
+      {"123.0", 123, {}},
+      {"0", 0, {}},
+      {"'0'", 0, {}},
+      {"4294967296", 4294967296, {}},
+      {"9223372036854775807", std::numeric_limits<std::int64_t>::max(), {}},
+      {"'9223372036854775807'", std::numeric_limits<std::int64_t>::max(), {}},
+      {"-5", {}, Setting{std::int64_t{-5}}},
+      {"'-5'", {}, Setting{"-5"}},
+      {"'abc'", {}, Setting{"abc"}},
+      {"''", {}, Setting{""}},
+      {"' 12'", {}, Setting{" 12"}},
+      {"'12x'", {}, Setting{"12x"}},
+      {"'9223372036854775808'", {}, Setting{"9223372036854775808"}},
+      {"1.5", {}, Setting{"1.5"}},
+      {"1e300", {}, Setting{"1.0000000000000001e+300"}},
+      {"x'3132'", 12, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    TempFolder folder;
+    const std::string path = folder / "settings.db";
+    { SqliteSettingsStore made(path); }
+    runSql(path,
+           (std::string("INSERT INTO settings VALUES ('ukupnometkova', ") + c.sql + ")").c_str());
+    LogCapture log;
+    {
+      SqliteSettingsStore store(path);
+      EXPECT_EQ(store.takeCount("ukupnometkova"), c.count);
+      EXPECT_EQ(store.get("ukupnometkova.broken-1"), c.setAside);
+      EXPECT_EQ(log.warnings().size(), c.setAside ? 1u : 0u);
+      if (!c.count) store.setCount("ukupnometkova", 1);
+      store.save();
+    }
+    SqliteSettingsStore reopened(path);
+    EXPECT_EQ(reopened.get("ukupnometkova.broken-1"), c.setAside) << "the value set aside was lost";
+    EXPECT_EQ(reopened.takeCount("ukupnometkova"), c.count ? *c.count : 1);
+  }
+}
+
+// The second program on a data folder reads the store as it is and writes nothing to it: not its
+// saves, not a fresh file in place of a broken one.
+TEST(PlatformSettings, AReadOnlyStoreReadsAndNeverWrites) {
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  {
+    SqliteSettingsStore owner(path);
+    owner.setCount("ukupnometkova", 100);
+    owner.setInt("FlashUkljucen", 1);
+    owner.save();
+  }
+  const std::string before = test::readFile(path);
+  SqliteSettingsStore::Options readOnly;
+  readOnly.readOnly = true;
+  {
+    SqliteSettingsStore store(path, readOnly);
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_EQ(store.takeCount("ukupnometkova"), 100);
+    EXPECT_EQ(store.getInt("FlashUkljucen"), 1);
+    store.setCount("ukupnometkova", 106);
+    store.save();
+    EXPECT_TRUE(store.finishSaving(1));
+    EXPECT_EQ(store.getInt("ukupnometkova"), 106) << "the run still sees its own values";
+  }
+  EXPECT_EQ(totalOnDisk(path), 100);
+  EXPECT_TRUE(test::readFile(path) == before);
+
+  test::writeFile(path, "not a store");
+  LogCapture log;
+  { SqliteSettingsStore store(path, readOnly); }
+  EXPECT_EQ(log.warnings().size(), 1u);
+  EXPECT_EQ(test::readFile(path), "not a store");
+  EXPECT_FALSE(hasBrokenCopy(folder));
+
+  // No store yet: nothing to read, nothing to complain of, and no file made.
+  log.clear();
+  const std::string none = folder / "none.db";
+  {
+    SqliteSettingsStore store(none, readOnly);
+    EXPECT_FALSE(store.hasKey("ukupnometkova"));
+  }
+  EXPECT_TRUE(log.warnings().empty());
+  EXPECT_TRUE(log.errors().empty());
+  EXPECT_FALSE(std::filesystem::exists(none));
 }
 
 // A real store, large enough to span several pages, as bytes.
@@ -249,27 +370,104 @@ TEST(PlatformSettings, AFailedSaveIsLoggedKeepsTheValuesAndIsRetried) {
   SqliteSettingsStore store(path);
   store.setInt("ukupnometkova", 3);
   store.save();
+  ASSERT_TRUE(store.finishSaving(10));
 
-  // Another connection holding the write lock makes the save fail.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  WriteLock other(path);
   LogCapture log;
   store.setInt("ukupnometkova", 4);
   store.setString("Links", "x");
   store.save();
-  EXPECT_EQ(log.errors().size(), 1u);
+  EXPECT_FALSE(store.finishSaving(0.3)) << "committed through another connection's lock";
+  ASSERT_EQ(log.errors().size(), 1u) << "one line for the tries that failed";
+  EXPECT_NE(log.errors()[0].find("locked"), std::string::npos) << log.errors()[0];
   EXPECT_EQ(store.getInt("ukupnometkova"), 4);
   EXPECT_EQ(store.getString("Links"), "x");
-  EXPECT_EQ(SqliteSettingsStore(path).getInt("ukupnometkova"), 3);
+  EXPECT_EQ(totalOnDisk(path), 3);
 
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  store.save();
+  // Nothing new is saved, yet the pending values reach the file once the lock is gone.
+  other.release();
+  EXPECT_TRUE(store.finishSaving(10));
   EXPECT_EQ(log.errors().size(), 1u);
   SqliteSettingsStore reopened(path);
   EXPECT_EQ(reopened.getInt("ukupnometkova"), 4);
   EXPECT_EQ(reopened.getString("Links"), "x");
+}
+
+// A frame's save only hands the values over: it never waits for another program's lock nor for
+// a slow disk, and what it handed over reaches the file once the lock or the disk lets it.
+TEST(PlatformSettings, NoFramesSaveWaitsForALockOrASlowDisk) {
+  test::registerSlowSyncVfs();
+  for (const test::StoreTrouble& c : test::kStoreTroubles) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const std::string path = folder / "settings.db";
+    SqliteSettingsStore::Options options;
+    options.vfs = test::kSlowSyncVfs;
+    SqliteSettingsStore store(path, options);
+    std::optional<WriteLock> lock;
+    if (c.locked) lock.emplace(path);
+    test::slowSync().millis = c.syncMillis;
+    const int syncsBefore = test::slowSync().syncs;
+
+    double longest = 0;
+    for (int frame = 1; frame <= 30; ++frame) {
+      store.setCount("ukupnometkova", frame);
+      store.setString("Links", "links " + std::to_string(frame));
+      auto start = std::chrono::steady_clock::now();
+      store.save();
+      longest = std::max(longest, millisSince(start));
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    // Generous, for a loaded machine; the real figure is in the platform benchmark.
+    EXPECT_LT(longest, 40.0) << "the longest save() took " << longest << " ms";
+    EXPECT_LT(totalOnDisk(path), 30) << "the commits were not held back";
+    if (lock) lock->release();
+    LogCapture log;
+    EXPECT_TRUE(store.finishSaving(10));
+    test::slowSync().millis = 0;
+    EXPECT_EQ(totalOnDisk(path), 30);
+    EXPECT_EQ(SqliteSettingsStore(path).getString("Links"), "links 30");
+    if (c.syncMillis) {
+      EXPECT_GT(test::slowSync().syncs, syncsBefore) << "the slow disk was not used";
+    }
+  }
+}
+
+// The end of the program waits for the last commit, on a slow disk too, but only so long: a
+// store that stays locked loses what it could not commit, and says so.
+TEST(PlatformSettings, TheEndWaitsForTheLastSaveButNotForever) {
+  test::registerSlowSyncVfs();
+  TempFolder folder;
+  const std::string path = folder / "settings.db";
+  SqliteSettingsStore::Options options;
+  options.vfs = test::kSlowSyncVfs;
+  options.endSeconds = 0.5;
+  {
+    SqliteSettingsStore store(path, options);
+    test::slowSync().millis = 150;
+    store.setCount("ukupnometkova", 105);
+    store.save();
+    // The second save waits behind the first's slow commit when the store ends.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    store.setCount("ukupnometkova", 106);
+    store.save();
+  }
+  test::slowSync().millis = 0;
+  EXPECT_EQ(totalOnDisk(path), 106);
+
+  WriteLock other(path);
+  LogCapture log;
+  auto start = std::chrono::steady_clock::now();
+  {
+    SqliteSettingsStore store(path, options);
+    store.setCount("ukupnometkova", 107);
+    store.save();
+  }
+  EXPECT_LT(millisSince(start), 3000.0);
+  other.release();
+  EXPECT_EQ(totalOnDisk(path), 106);
+  ASSERT_FALSE(log.errors().empty());
+  EXPECT_NE(log.errors().back().find("did not reach"), std::string::npos) << log.errors().back();
 }
 
 TEST(PlatformSettings, AStoreThatCannotBeOpenedStillHoldsValuesForTheRun) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/ParticleEffect.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"
@@ -151,6 +152,61 @@ TEST(RevolverEjector, CasesDropEvery150msFrom400ms) {
   for (size_t i = 0; i < drops.size(); ++i)
     EXPECT_NEAR(drops[i], 0.40 + 0.15 * i, 0.011) << "case " << i + 1;
 }
+
+// What the rod pushes out falls and lands on the floor line: a case for every fired chamber and
+// a round for every live one, never more than the cylinder has chambers, each ringing once.
+struct FallCase {
+  const char* name;
+  const char* model;
+  std::vector<std::pair<int, int>> chambers;  // chamber, state
+  int cases, rounds;
+};
+
+void PrintTo(const FallCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RevolverFallingCases : public ::testing::TestWithParam<FallCase> {};
+
+TEST_P(RevolverFallingCases, EachFiredChamberDropsOneCaseThatLandsAndRings) {
+  const FallCase& c = GetParam();
+  RevolverSim sim(c.model);
+  for (auto [k, state] : c.chambers) setChambers({{k, state}});
+  sim.latch();
+  sim.tap("Ejector");
+  sim.advance(0.5f);
+  sim.tap("Ejector");  // again after the first drop, the rod still out: nothing more falls
+  sim.advance(2.0f);
+  EXPECT_EQ(sim.particlesEmitted("Cases"), c.cases);
+  EXPECT_EQ(sim.particlesEmitted("Rounds"), c.rounds);
+  EXPECT_EQ(sim.soundsPlayed("Cases"), c.cases) << "one ring a case";
+  EXPECT_EQ(sim.soundsPlayed("Rounds"), c.rounds);
+  for (auto [what, count] : {std::pair{"Cases", c.cases}, std::pair{"Rounds", c.rounds}}) {
+    const auto& fx =
+        sim.at(std::string("Gun/Tip/Body/") + what).require<ParticleEffect>("particles");
+    EXPECT_EQ(fx.particles().size(), static_cast<size_t>(count))
+        << what << " all still lying there";
+    for (const Particle& p : fx.particles()) {
+      EXPECT_TRUE(p.resting) << what << " still moving";
+      EXPECT_NEAR(p.position.y, fx.floorY, 0.05f) << what << " off the floor";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Models, RevolverFallingCases,
+    ::testing::Values(
+        FallCase{"FourFiredOneLiveOneEmpty", "1R", {{1, 2}, {2, 2}, {3, 1}, {5, 2}, {6, 2}}, 4, 1},
+        FallCase{
+            "SingleActionAllFired", "4R", {{1, 2}, {2, 2}, {3, 2}, {4, 2}, {5, 2}, {6, 2}}, 6, 0},
+        // A full reload marks a sixth record on a five-chamber cylinder; no sixth round falls.
+        FallCase{"FiveChambersAfterAFullReload",
+                 "3R",
+                 {{1, 2}, {2, 1}, {3, 1}, {4, 1}, {5, 2}, {6, 1}},
+                 2,
+                 3},
+        FallCase{"Empty", "5R", {}, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace gunsim::test

@@ -15,8 +15,9 @@
 namespace gunsim::test {
 namespace {
 
+// The hammer's turn about its pin, in the frame (the frame itself kicks up on a live shot).
 float hammerAngle(RevolverSim& sim) {
-  return angleBetween(sim.at("Gun/Tip/Body/Hammer").transform().rotation(), Quat{});
+  return angleBetween(sim.at("Gun/Tip/Body/Hammer").transform().localRotation(), Quat{});
 }
 
 double lastPitch(const Sim& sim, const std::string& sound) {

@@ -1,6 +1,8 @@
 // [services] The bullet total, its reports, the sign-in button and its avatar, the test panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "engine/components/SpriteRenderer.h"
@@ -74,6 +76,62 @@ TEST(ServicesLeaderboard, AnAbsentTotalStartsAtZero) {
   sim.frame();
   EXPECT_EQ(_gplay::ukupnometkova, 0);
   EXPECT_EQ(sim.store().getInt("ukupnometkova", -1), 0);
+}
+
+// What start finds stored: a whole number of any type is the total; anything else is set aside
+// with a warning, never read as 0 over a total the player had.
+TEST(ServicesLeaderboard, StartReadsAStoredTotalOfAnyTypeAndSetsAsideWhatIsNoCount) {
+  struct Case {
+    Setting stored;
+    std::int64_t total;
+    bool setAside;
+  };
+  const Case cases[] = {
+      {std::int64_t{123}, 123, false},
+      {std::string("123"), 123, false},
+      {std::int64_t{1} << 40, std::int64_t{1} << 40, false},
+      {std::string("lots"), 0, true},
+      {std::int64_t{-3}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.total);
+    Sim sim;
+    sim.store().set("ukupnometkova", c.stored);
+    addGplay(sim);
+    sim.frame();
+    EXPECT_EQ(_gplay::ukupnometkova, c.total);
+    EXPECT_EQ(sim.store().get("ukupnometkova"), Setting{c.total});
+    EXPECT_EQ(sim.store().get("ukupnometkova.broken-1"),
+              c.setAside ? std::optional<Setting>(c.stored) : std::nullopt);
+    const auto warnings = std::count_if(sim.log().begin(), sim.log().end(), [](const LogLine& l) {
+      return l.level == LogLevel::Warning;
+    });
+    EXPECT_EQ(warnings, c.setAside ? 1 : 0);
+  }
+}
+
+// The guns count through countShot: the total never wraps into the negative.
+TEST(ServicesLeaderboard, TheTotalStopsAtTheLargestCount) {
+  const std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+  _gplay::ukupnometkova = largest - 1;
+  _gplay::countShot();
+  EXPECT_EQ(_gplay::ukupnometkova, largest);
+  _gplay::countShot();
+  EXPECT_EQ(_gplay::ukupnometkova, largest);
+}
+
+// The program's end stores the total only once start has read it, so an end on the splash keeps
+// the stored one.
+TEST(ServicesLeaderboard, TheEndStoresTheTotalOnlyOnceItWasLoaded) {
+  Sim sim;
+  sim.store().setCount("ukupnometkova", 100);
+  _gplay::storeTotal(sim.world());
+  EXPECT_EQ(sim.store().takeCount("ukupnometkova"), 100);
+  addGplay(sim);
+  sim.frame();
+  _gplay::countShot();
+  _gplay::storeTotal(sim.world());
+  EXPECT_EQ(sim.store().takeCount("ukupnometkova"), 101);
 }
 
 class UpdateScoreRuns : public ::testing::TestWithParam<bool> {};

@@ -3,6 +3,7 @@
 // template under the game's object, started.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,6 +66,29 @@ class GunScreen {
   }
   Color color(const std::string& path) {
     return part(path).require<SpriteRenderer>("sprite").color;
+  }
+
+  // The union of the rectangles of every sprite of the gun as it stands (hidden ones too: the
+  // magazine is hidden until it is put in), in world units, on the gun's own layer.
+  Rect pictureBounds() {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    sim_.world().forEachObject([&](Object& o) {
+      const SpriteRenderer* r = o.get<SpriteRenderer>();
+      if (!r || !r->sprite || !(&o == gun_ || o.isDescendantOf(*gun_))) return true;
+      // A revolver's template also carries its panel controls and its flash, on layers of
+      // their own: the picture is what stands on the gun's layer.
+      if (o.layer() != gun_->layer()) return true;
+      const Vec2 size = r->sprite->worldSize();
+      const Vec2 lo{-r->sprite->pivot.x * size.x, -r->sprite->pivot.y * size.y};
+      const Mat4 m = o.transform().localToWorld();
+      for (Vec2 c : {lo, Vec2{lo.x + size.x, lo.y}, Vec2{lo.x, lo.y + size.y}, lo + size}) {
+        const Vec3 p = m.transformPoint({c.x, c.y, 0});
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      }
+      return true;
+    });
+    return {x0, y0, x1 - x0, y1 - y0};
   }
 
   // The flashlight option on, with the camera permission granted (the host grants none unless

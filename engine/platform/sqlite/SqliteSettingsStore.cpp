@@ -3,9 +3,16 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <cstdio>
-#include <limits>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "engine/base/Log.h"
 
@@ -19,7 +26,10 @@ constexpr int kSchemaVersion = 1;
 constexpr const char* kCreateTable =
     "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, "
     "WITHOUT ROWID";
-constexpr int kBusyTimeoutMs = 200;
+// Opening may wait longer than a commit: it happens once, before the first frame.
+constexpr int kOpenBusyMs = 200;
+// While finishSaving waits, a failed commit is tried again this soon.
+constexpr auto kUrgentRetry = std::chrono::milliseconds(20);
 
 enum class OpenOutcome { Opened, Broken, Failed };
 
@@ -45,9 +55,33 @@ std::string columnText(sqlite3_stmt* stmt, int column) {
   return std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
 }
 
+// A stored value as the store keeps it. Files from other programs may hold reals and blobs: a
+// real that is a whole number is that integer; anything else is kept as its text, so that a
+// reader that wants a number sees it is none, and the value is never lost.
+std::optional<Setting> columnSetting(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return std::int64_t{sqlite3_column_int64(stmt, column)};
+    case SQLITE_FLOAT: {
+      double d = sqlite3_column_double(stmt, column);
+      // 2^63 as a double: the first value past the largest integer.
+      if (std::isfinite(d) && d == std::floor(d) && d >= -0x1p63 && d < 0x1p63)
+        return static_cast<std::int64_t>(d);
+      char text[32];
+      std::snprintf(text, sizeof text, "%.17g", d);
+      return std::string(text);
+    }
+    case SQLITE_TEXT:
+    case SQLITE_BLOB:
+      return columnText(stmt, column);
+    default:
+      return std::nullopt;
+  }
+}
+
 // Binds a value to the upsert's second parameter, as the integer or the text it is.
-void bindSetting(sqlite3_stmt* stmt, const MemorySettingsStore::Setting& value) {
-  if (const int* i = std::get_if<int>(&value)) {
+void bindSetting(sqlite3_stmt* stmt, const Setting& value) {
+  if (const std::int64_t* i = std::get_if<std::int64_t>(&value)) {
     sqlite3_bind_int64(stmt, 2, *i);
   } else {
     const std::string& s = std::get<std::string>(value);
@@ -68,12 +102,14 @@ struct SqliteSettingsStore::Db {
     sqlite3_close_v2(handle);
   }
 
-  OpenResult open(const std::string& path, MemorySettingsStore& values);
+  OpenResult open(const std::string& path, const Options& options, MemorySettingsStore& values);
   OpenResult checkOurs(bool& fresh);
   OpenResult setUpJournal(const std::string& path);
   OpenResult createTable();
   OpenResult load(MemorySettingsStore& values);
   OpenResult prepareStatements();
+  // Writes the changes in one transaction; empty when it committed, else what went wrong.
+  std::string commit(const std::map<std::string, std::optional<Setting>>& changes);
 
   OpenResult failure(int rc, const std::string& what) const {
     return {isCorruption(rc) ? OpenOutcome::Broken : OpenOutcome::Failed, what + ": " + message()};
@@ -108,19 +144,29 @@ struct SqliteSettingsStore::Db {
 // Opens, checks and loads the store. A file that SQLite calls corrupt, or one that holds
 // something other than our table, comes back Broken; trouble with the disk comes back Failed
 // and the file is left as it is.
-OpenResult SqliteSettingsStore::Db::open(const std::string& path, MemorySettingsStore& values) {
-  int rc =
-      sqlite3_open_v2(path.c_str(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+// A read-only store checks and loads, and writes nothing: no journal switch, no table made.
+OpenResult SqliteSettingsStore::Db::open(const std::string& path, const Options& options,
+                                         MemorySettingsStore& values) {
+  const int flags =
+      options.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  int rc = sqlite3_open_v2(path.c_str(), &handle, flags,
+                           options.vfs.empty() ? nullptr : options.vfs.c_str());
   if (rc != SQLITE_OK) return failure(rc, "cannot open");
   sqlite3_extended_result_codes(handle, 1);
-  sqlite3_busy_timeout(handle, kBusyTimeoutMs);
+  sqlite3_busy_timeout(handle, kOpenBusyMs);
 
   bool fresh = false;
   OpenResult result = checkOurs(fresh);
+  if (options.readOnly) {
+    if (result.ok() && !fresh) result = load(values);
+    return result;
+  }
   if (result.ok()) result = setUpJournal(path);
   if (result.ok() && fresh) result = createTable();
   if (result.ok()) result = load(values);
   if (result.ok()) result = prepareStatements();
+  // Commits give up on another connection's lock soon, to try again later.
+  if (result.ok()) sqlite3_busy_timeout(handle, options.busyMillis);
   return result;
 }
 
@@ -153,7 +199,7 @@ OpenResult SqliteSettingsStore::Db::setUpJournal(const std::string& path) {
   if (mode != "wal") {
     Log::warning("settings: " + path + " cannot use a write-ahead log; using " + mode);
   }
-  // FULL makes each commit reach the disk before save() returns.
+  // FULL makes each commit reach the disk before the writer counts it done.
   rc = exec("PRAGMA synchronous=FULL");
   if (rc != SQLITE_OK) return failure(rc, "cannot set the sync mode");
   return {};
@@ -172,7 +218,7 @@ OpenResult SqliteSettingsStore::Db::createTable() {
   return result;
 }
 
-// Every row of a type this store writes; integers beyond an int's range are passed over.
+// Every row whose key is a text.
 OpenResult SqliteSettingsStore::Db::load(MemorySettingsStore& values) {
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(handle, "SELECT key, value FROM settings", -1, &stmt, nullptr);
@@ -184,21 +230,8 @@ OpenResult SqliteSettingsStore::Db::load(MemorySettingsStore& values) {
   }
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     if (sqlite3_column_type(stmt, 0) != SQLITE_TEXT) continue;
-    std::string key = columnText(stmt, 0);
-    switch (sqlite3_column_type(stmt, 1)) {
-      case SQLITE_INTEGER: {
-        long long v = sqlite3_column_int64(stmt, 1);
-        if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
-          values.setInt(key, static_cast<int>(v));
-        }
-        break;
-      }
-      case SQLITE_TEXT:
-        values.setString(key, columnText(stmt, 1));
-        break;
-      default:
-        break;  // not a type this store writes
-    }
+    if (std::optional<Setting> value = columnSetting(stmt, 1))
+      values.set(columnText(stmt, 0), std::move(*value));
   }
   sqlite3_finalize(stmt);
   if (rc != SQLITE_DONE) return failure(rc, "cannot read the values");
@@ -214,6 +247,26 @@ OpenResult SqliteSettingsStore::Db::prepareStatements() {
     return failure(rc, "cannot prepare");
   }
   return {};
+}
+
+std::string SqliteSettingsStore::Db::commit(
+    const std::map<std::string, std::optional<Setting>>& changes) {
+  int rc = exec("BEGIN IMMEDIATE");
+  for (auto it = changes.begin(); rc == SQLITE_OK && it != changes.end(); ++it) {
+    const auto& [key, value] = *it;
+    sqlite3_stmt* stmt = value ? upsert : remove;
+    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (value) bindSetting(stmt, *value);
+    rc = sqlite3_step(stmt);
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
+  if (rc == SQLITE_OK) rc = exec("COMMIT");
+  if (rc == SQLITE_OK) return {};
+  std::string what = message();
+  if (!sqlite3_get_autocommit(handle)) exec("ROLLBACK");
+  return what;
 }
 
 namespace {
@@ -234,11 +287,113 @@ bool setAside(const std::string& path, std::string& aside) {
 
 }  // namespace
 
-SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(path)) {
+// The thread that commits. save() queues the changes under the lock and returns; the thread takes
+// them all, commits them outside the lock and, on a failure, puts back those that no newer save
+// has replaced, to try again later. Generations count the saves queued and the ones committed.
+struct SqliteSettingsStore::Writer {
+  using Clock = std::chrono::steady_clock;
+  using Changes = std::map<std::string, std::optional<Setting>>;
+
+  Writer(Db& db, const Options& options)
+      : db(db),
+        retry(std::chrono::duration_cast<Clock::duration>(
+            std::chrono::duration<double>(options.retrySeconds))),
+        thread([this] { run(); }) {}
+
+  ~Writer() {
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
+    thread.join();
+  }
+
+  void queue(Changes changes) {
+    {
+      std::lock_guard lock(mutex);
+      for (auto& [key, value] : changes) queued[key] = std::move(value);
+      ++saved;
+    }
+    wake.notify_all();
+  }
+
+  bool waitForCommits(double seconds) {
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(seconds));
+    std::unique_lock lock(mutex);
+    const long target = saved;
+    ++waiting;
+    wake.notify_all();
+    bool done = committedWait.wait_until(lock, deadline, [&] { return committed >= target; });
+    --waiting;
+    return done;
+  }
+
+  std::vector<std::string> takeFailures() {
+    std::lock_guard lock(mutex);
+    return std::exchange(failures, {});
+  }
+
+  void run() {
+    std::unique_lock lock(mutex);
+    for (;;) {
+      // A failed batch waits for its retry; sooner when someone waits for it.
+      auto due = [&] { return lastFailure + (waiting > 0 ? kUrgentRetry : retry); };
+      while (!stopping && (queued.empty() || Clock::now() < due())) {
+        if (queued.empty())
+          wake.wait(lock);
+        else
+          wake.wait_until(lock, due());
+      }
+      if (stopping) return;
+      Changes batch = std::exchange(queued, {});
+      const long generation = saved;
+      lock.unlock();
+      std::string error = db.commit(batch);
+      lock.lock();
+      if (error.empty()) {
+        committed = generation;
+        failing = false;
+        committedWait.notify_all();
+        continue;
+      }
+      // What a newer save queued meanwhile replaces what failed.
+      for (auto& [key, value] : batch) queued.try_emplace(key, std::move(value));
+      lastFailure = Clock::now();
+      // One line for a run of failures, not one per try.
+      if (!failing) failures.push_back(error);
+      failing = true;
+    }
+  }
+
+  Db& db;
+  const Clock::duration retry;
+  std::mutex mutex;
+  std::condition_variable wake, committedWait;
+  Changes queued;
+  long saved = 0, committed = 0;
+  int waiting = 0;
+  bool stopping = false;
+  bool failing = false;
+  Clock::time_point lastFailure{};
+  std::vector<std::string> failures;
+  std::thread thread;  // last: it starts once everything above is made
+};
+
+SqliteSettingsStore::SqliteSettingsStore(std::string path, Options options)
+    : path_(std::move(path)), options_(std::move(options)) {
+  // Nothing saved yet, and nothing to be saved by this program.
+  if (options_.readOnly && !fileExists(path_)) return;
   // The values are taken only from a store that opened whole.
   auto db = std::make_unique<Db>();
   MemorySettingsStore loaded;
-  OpenResult result = db->open(path_, loaded);
+  OpenResult result = db->open(path_, options_, loaded);
+  if (result.outcome == OpenOutcome::Broken && options_.readOnly) {
+    Log::warning("settings: " + path_ + " is not a valid store (" + result.reason +
+                 "); left it as it is and started with none");
+    return;
+  }
   if (result.outcome == OpenOutcome::Broken) {
     db.reset();
     std::string aside;
@@ -251,26 +406,27 @@ SqliteSettingsStore::SqliteSettingsStore(std::string path) : path_(std::move(pat
                  "); moved it to " + aside + " and started a fresh one");
     db = std::make_unique<Db>();
     loaded = MemorySettingsStore();
-    result = db->open(path_, loaded);
+    result = db->open(path_, options_, loaded);
   }
   if (!result.ok()) {
     Log::error("settings: " + path_ + " " + result.reason +
                "; the settings last for this run only");
     return;
   }
-  db_ = std::move(db);
   values_ = std::move(loaded);
+  db_ = std::move(db);
+  if (!options_.readOnly) writer_ = std::make_unique<Writer>(*db_, options_);
 }
 
-SqliteSettingsStore::~SqliteSettingsStore() = default;
-
-void SqliteSettingsStore::setInt(const std::string& key, int value) {
-  values_.setInt(key, value);
-  dirty_.insert(key);
+SqliteSettingsStore::~SqliteSettingsStore() {
+  if (!writer_) return;
+  if (!finishSaving(options_.endSeconds))
+    Log::error("settings: the last save did not reach " + path_ + " in time; it is lost");
+  writer_.reset();
 }
 
-void SqliteSettingsStore::setString(const std::string& key, const std::string& value) {
-  values_.setString(key, value);
+void SqliteSettingsStore::set(const std::string& key, Setting value) {
+  values_.set(key, std::move(value));
   dirty_.insert(key);
 }
 
@@ -281,33 +437,29 @@ void SqliteSettingsStore::deleteKey(const std::string& key) {
 }
 
 void SqliteSettingsStore::save() {
-  if (dirty_.empty()) return;
-  if (!db_) {
+  reportFailures();
+  if (dirty_.empty() || options_.readOnly) return;
+  if (!writer_) {
     Log::error("settings: not saved, " + path_ + " could not be opened");
     return;
   }
-  Db& db = *db_;
-  int rc = db.exec("BEGIN IMMEDIATE");
-  for (auto it = dirty_.begin(); rc == SQLITE_OK && it != dirty_.end(); ++it) {
-    const std::string& key = *it;
-    const MemorySettingsStore::Setting* value = values_.find(key);
-    sqlite3_stmt* stmt = value ? db.upsert : db.remove;
-    sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (value) bindSetting(stmt, *value);
-    rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) rc = SQLITE_OK;
-    sqlite3_reset(stmt);
-    sqlite3_clear_bindings(stmt);
-  }
-  if (rc == SQLITE_OK) rc = db.exec("COMMIT");
-  if (rc != SQLITE_OK) {
-    std::string message = db.message();
-    if (!sqlite3_get_autocommit(db.handle)) db.exec("ROLLBACK");
-    // The changes stay marked, so the next save tries them again.
-    Log::error("settings: saving " + path_ + " failed: " + message);
-    return;
-  }
+  Writer::Changes changes;
+  for (const std::string& key : dirty_) changes[key] = values_.get(key);
+  writer_->queue(std::move(changes));
   dirty_.clear();
+}
+
+bool SqliteSettingsStore::finishSaving(double seconds) {
+  if (!writer_) return true;
+  bool done = writer_->waitForCommits(seconds);
+  reportFailures();
+  return done;
+}
+
+void SqliteSettingsStore::reportFailures() {
+  if (!writer_) return;
+  for (const std::string& error : writer_->takeFailures())
+    Log::error("settings: saving " + path_ + " failed: " + error + "; trying again");
 }
 
 }  // namespace gunsim

@@ -1,5 +1,5 @@
 // Keeps saving a growing total into the settings store at argv[1] until it is killed. After
-// each save it writes the total it saved, one line, to its standard output.
+// each save has reached the disk it writes the total it saved, one line, to its standard output.
 #include <unistd.h>
 
 #include <cstdio>
@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
     store.setString("total_text", std::to_string(total));
     store.setInt("ukupnometkova", total * 2);
     store.save();
+    if (!store.finishSaving(10)) return 6;
     std::string line = std::to_string(total) + "\n";
     if (::write(1, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 5;
   }
