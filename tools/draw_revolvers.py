@@ -1264,7 +1264,7 @@ REST = """
       children:
         - {name: Corak, components: [AudioSource: {clip: revolver_click_case}]}
         - {name: CorakPrazni, components: [AudioSource: {clip: revolver_click_empty}]}
-        - {name: Pucanj, components: [AudioSource: {clip: revolver_shot}]}
+        - {name: Pucanj, components: [AudioSource: {clip: %SHOT%}]}
         - {name: Puni, components: [AudioSource: {clip: revolver_load, volume: 0.8}]}
         - {name: BurenceOtv, components: [AudioSource: {clip: revolver_open}]}
         - {name: BurenceZat, components: [AudioSource: {clip: revolver_close}]}
@@ -1290,6 +1290,12 @@ def save(path, lines):
         f.write(text)
 
 
+def shot_sound(g):
+    """The shot of the revolver's calibre: the .454 and .500 take the .44's, the .36 the .38's."""
+    return {0.36: "shot_38", 0.38: "shot_38", 0.357: "shot_357", 0.44: "shot_44",
+            0.45: "shot_45colt", 0.454: "shot_44", 0.5: "shot_44"}[g["cal"]]
+
+
 def write_templates():
     main = {g["slot"]: g for g in GUNS[:5]}
     trees = {g["slot"]: build(g) for g in GUNS}
@@ -1305,7 +1311,7 @@ def write_templates():
          "        Puni: Sounds/Puni", MECHANISM_FIELDS, "  children:",
          "    # ---- The gun, seen from its left side, muzzle to the right ----"]
     L += trees["1R"].lines(4)
-    L.append(REST.replace("%SLOTS%", face_slots()).rstrip("\n"))
+    L.append(REST.replace("%SLOTS%", face_slots()).replace("%SHOT%", shot_sound(base)).rstrip("\n"))
     save(os.path.join(MAIN, "RevolverBase.yaml"), L)
     for g in GUNS:
         slot = g["slot"]
@@ -1320,6 +1326,9 @@ def write_templates():
             L += ["  components:", "    - guncontrol: {bulletnumberInt: 5}"]
         L.append("  children:")
         L += trees[slot].lines(4)
+        if slot != "1R":
+            L += ["    - name: Sounds", "      children:",
+                  f"        - {{name: Pucanj, components: [AudioSource: {{clip: {shot_sound(g)}}}]}}"]
         if g["n"] == 5:
             L += ["    - name: CylinderFace", "      children:", "        - {name: Slot6, active: false}",
                   "    - name: Counter", "      components:", '        - TextLabel: {text: "0/5"}']

@@ -1,8 +1,9 @@
-// [revolver] The five models: one family, differing in values.
+// [revolver] The five models: one family, differing in values, each heard in its calibre.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/components/AudioSource.h"
 #include "revolver/guncontrol.h"
 #include "revolver/lockSC.h"
 #include "tests/revolver/RevolverSim.h"
@@ -15,6 +16,7 @@ struct ModelCase {
   const char* name;
   int chambers;
   bool rotate, colt, slide;
+  const char* shot;
 };
 
 class RevolverModels : public ::testing::TestWithParam<ModelCase> {};
@@ -37,17 +39,19 @@ TEST_P(RevolverModels, EachModelHasItsChambersLatchAndAllTwentyFourChamberObject
   const Ref<Object>* bullets[] = {&gc->bullet1, &gc->bullet2, &gc->bullet3,
                                   &gc->bullet4, &gc->bullet5, &gc->bullet6};
   for (auto* b : bullets) ASSERT_TRUE(*b);
+  ASSERT_TRUE(gc->Pucanj->clip);
+  EXPECT_EQ(gc->Pucanj->clip->name, c.shot);
   EXPECT_EQ(sim.counter(), "0/" + std::to_string(c.chambers));
   sim.advance(0.5f);
   EXPECT_TRUE(sim.errors().empty()) << sim.errors().front();
 }
 
 INSTANTIATE_TEST_SUITE_P(Family, RevolverModels,
-                         ::testing::Values(ModelCase{"1R", 6, true, false, false},
-                                           ModelCase{"2R", 6, false, false, true},
-                                           ModelCase{"3R", 5, false, false, true},
-                                           ModelCase{"4R", 6, false, true, false},
-                                           ModelCase{"5R", 5, true, false, false}),
+                         ::testing::Values(ModelCase{"1R", 6, true, false, false, "shot_38"},
+                                           ModelCase{"2R", 6, false, false, true, "shot_357"},
+                                           ModelCase{"3R", 5, false, false, true, "shot_38"},
+                                           ModelCase{"4R", 6, false, true, false, "shot_45colt"},
+                                           ModelCase{"5R", 5, true, false, false, "shot_357"}),
                          ByName());
 
 TEST(RevolverModels, AFiveShootersSixthChamberIsKeptButNeverDrawn) {
