@@ -6,15 +6,15 @@ PACKAGES := cmake g++ make pkg-config python3 clang-format \
             libgtest-dev libgmock-dev libbenchmark-dev \
             libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libopenal-dev \
             libsqlite3-dev libcurl4-openssl-dev libyaml-cpp-dev \
-            fonts-dejavu-core libfontconfig-dev
+            fonts-dejavu-core libfontconfig-dev zlib1g-dev
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 TSAN_BUILD ?= build-tsan
 # The test folders whose programs start threads: the downloads worker, the settings writer (the
-# store's tests, the game's saves on the real content, and the program itself in the app tests)
-# and the local web server.
-TSAN_TESTS ?= platform banners app game
+# store's tests, the game's saves on the real content, and the program itself in the app tests),
+# the local web server and the content loader's parsers.
+TSAN_TESTS ?= platform banners app game content
 FUZZ_BUILD ?= build-fuzz
 # How long `make fuzz` runs the content fuzzer, in seconds.
 FUZZ_SECONDS ?= 60

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "engine/content/Assets.h"
+#include "engine/core/Camera.h"
 #include "engine/render/NullRender.h"
 #include "engine/render/openal/OpenAlOutput.h"
 
@@ -82,16 +84,17 @@ bool Display::openWindow(const Options& options) {
 }
 
 float artDensity(const Options& options) {
-  // Art is drawn at 100 pixels per world unit and the cameras show 10 units of height, so it is
-  // sharp up to 1000 pixels and is rasterized larger only beyond that.
+  // The window's own height, or the desktop's when it opens fullscreen.
   int height = options.height;
-  if (!options.headless) skipUnreachableWayland();
-  if (!options.headless && SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) height = std::max(height, mode.h);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (!options.headless && options.fullscreen) {
+    skipUnreachableWayland();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      SDL_DisplayMode mode;
+      if (SDL_GetDesktopDisplayMode(0, &mode) == 0) height = mode.h;
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
   }
-  return std::max(1.0f, static_cast<float>(height) / 1000.0f);
+  return pixelDensityFor(static_cast<float>(height), Camera().orthographicSize * 2);
 }
 
 }  // namespace gunsim

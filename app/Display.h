@@ -35,8 +35,8 @@ class Display {
   std::unique_ptr<AudioOutput> audio_;
 };
 
-// The pixel density art is rasterized at, once, when content loads: enough for the tallest
-// picture the game may draw, the headless one or the desktop (the window may go fullscreen).
+// The pixel density art is rasterized at when content loads: what a camera of the default view
+// height shows on the window the options open (ArtDensity follows the screen from then on).
 float artDensity(const Options& options);
 
 }  // namespace gunsim

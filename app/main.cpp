@@ -3,6 +3,7 @@
 // desktop's services, and the script and the frames run. Every clean end (the window closed, the
 // game quitting, the script or the frames done, SIGTERM or SIGINT) stores the bullet total and
 // saves the settings. A second program on the same data folder plays but saves nothing.
+#include <malloc.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -13,6 +14,7 @@
 #include <optional>
 #include <random>
 
+#include "app/ArtDensity.h"
 #include "app/DataFolderLock.h"
 #include "app/DemoScene.h"
 #include "app/Display.h"
@@ -73,6 +75,7 @@ class App {
   std::vector<ScriptCommand> script_;
   std::string contentDir_;
   std::shared_ptr<Assets> assets_;
+  std::optional<ArtDensity> density_;
   // Destroyed in the reverse of this order: the tracer and the world first, while what they
   // draw with and call still exists.
   ScreenEffects effects_;
@@ -159,6 +162,7 @@ bool App::loadContent(const char* argv0) {
     ContentOptions co;
     co.cacheDir = (fs::path(opt_.dataDir) / "cache").string();
     co.pixelDensity = artDensity(opt_);
+    density_.emplace(co.pixelDensity);
     contentDir_ = opt_.contentDir.empty() ? defaultContentDir(argv0) : opt_.contentDir;
     assets_ = gunsim::loadContent(contentDir_, co);
   } catch (const ContentError& e) {
@@ -341,14 +345,19 @@ ScriptRunner::Hooks App::scriptHooks() {
   return hooks;
 }
 
-// Called before every frame: the desktop host's callbacks arrive then.
+// Called before every frame: the desktop host's callbacks arrive then, and the art follows the
+// screen.
 void App::beforeFrame() {
   if (desktopHost_) desktopHost_->poll();
+  density_->watch(*world_, *assets_->source());
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Pictures come and go in megabytes. Left to itself, glibc raises its mmap threshold after the
+  // first big free and then keeps later pictures on the heap, which never shrinks back.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   // Whatever the game or its libraries create is the player's alone.
   ::umask(077);
   // SIGTERM and SIGINT end the run at the next frame (or wait) like closing the window does.

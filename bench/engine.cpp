@@ -1,6 +1,8 @@
 // The frame loop's own cost: empty per-frame steps, waiting routines, and starting routines.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "engine/base/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
@@ -21,9 +23,13 @@ struct Sleeper : Behaviour {};
 Routine sleepLoop(float period) {
   for (;;) co_await seconds(period);
 }
+long wakes = 0;  // times a waiting routine resumed
 Routine sleepOnceThenLoop(float offset, float period) {
   co_await seconds(offset);
-  for (;;) co_await seconds(period);
+  for (;;) {
+    ++wakes;
+    co_await seconds(period);
+  }
 }
 Routine nothing() {
   co_return;
@@ -54,7 +60,17 @@ void BM_FrameWithWaitingRoutines(benchmark::State& state) {
     owner.startRoutine(
         sleepOnceThenLoop(frame * static_cast<float>(i / perFrame) + frame * 0.5f, period));
   w.step();
-  for (auto _ : state) w.step();
+  const long before = wakes;
+  long frames = 0;
+  for (auto _ : state) {
+    w.step();
+    ++frames;
+  }
+  // Only the due ones wake: the frame's cost means nothing if more (or none) do.
+  const double perFrameSeen = static_cast<double>(wakes - before) / static_cast<double>(frames);
+  state.counters["wakes_per_frame"] = perFrameSeen;
+  if (std::abs(perFrameSeen - perFrame) > 0.5)
+    state.SkipWithError("routines woke other than when due");
 }
 BENCHMARK(BM_FrameWithWaitingRoutines)->Unit(benchmark::kMicrosecond);
 

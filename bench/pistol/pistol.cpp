@@ -1,33 +1,47 @@
-// The pistol screen during a burst at the fast rate: the panel, a handgun with a burst position,
-// and every shot's routines, particles and sounds, with infinite ammunition so the burst never
-// runs dry. Drawn: the same, each frame drawn by the software renderer at 1280x720 as a headless
-// run draws it, with the median and 95th percentile of the frame times as counters.
+// The pistol screen during a burst at the fast rate, with unlimited ammunition so the burst never
+// runs dry: the panel, handgun 4 with its burst position, every shot's routines, sparks, smoke,
+// cases and sounds. First the frame step alone, then the busiest gun screen as a player sees it:
+// the step and its drawing on the software renderer, at 1280x720 and 1920x1080, into an RGBA
+// surface (headless runs) and an XRGB8888 one (a desktop window's format). Drawn frames report
+// the median and the 95th percentile of single frames, in milliseconds.
 // GUNSIM_BENCH_CONTENT=DIR runs it on another content folder (an older one, to compare).
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "bench/DrawnWorld.h"
+
 #include "engine/content/yaml/ContentLoader.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/Registry.h"
 #include "engine/core/World.h"
+#include "engine/render/sdl/SdlRenderer.h"
 #include "game/_gameControl.h"
 #include "pistol/Control.h"
 
 namespace gunsim {
 namespace {
 
-// Handgun 4 from the handgun menu, magazine in, lever at burst, the trigger held for two seconds
-// so that cases and smoke are in the air. Null when the pistol was not built.
-Control* holdBurst(World& w) {
-  Registry::resetStatics();  // every run starts a fresh game
-  w.setScreenSize({1280, 720});
+// The game's art at the density a screen of that height shows it at (the program's rule), from a
+// warm cache.
+std::shared_ptr<Assets> contentFor(float screenHeight) {
+  ContentOptions options;
+  options.cacheDir =
+      (std::filesystem::temp_directory_path() / "gunsim-bench-pistol-cache").string();
+  options.pixelDensity = pixelDensityFor(screenHeight, Camera().orthographicSize * 2);
   const char* dir = std::getenv("GUNSIM_BENCH_CONTENT");
-  w.setTemplates(loadContent(dir ? dir : GUNSIM_CONTENT_DIR));
+  return loadContent(dir ? dir : GUNSIM_CONTENT_DIR, options);
+}
+
+// Handgun 4 firing a held burst, in its steady state; null when the pistol was not built.
+Control* startBurst(World& w) {
+  Registry::resetStatics();  // every run starts a fresh game
   w.loadScene("Start");
   for (int i = 0; i < 60; ++i) w.step();
   _gameControl::revoBool = false;
@@ -51,7 +65,8 @@ Control* holdBurst(World& w) {
 
 void BM_PistolBurstFrame(benchmark::State& state) {
   World w;
-  Control* pistol = holdBurst(w);
+  w.setTemplates(contentFor(720));
+  Control* pistol = startBurst(w);
   if (!pistol) {
     state.SkipWithError("the pistol was not built");
     return;
@@ -63,29 +78,86 @@ void BM_PistolBurstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PistolBurstFrame)->Unit(benchmark::kMicrosecond);
 
-void BM_PistolBurstFrameDrawn(benchmark::State& state) {
-  DrawnWorld drawn;
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  auto at = v.begin() + static_cast<long>(p * static_cast<double>(v.size() - 1));
+  std::nth_element(v.begin(), at, v.end());
+  return *at;
+}
+
+// Arguments: width, height, 1 for the window's surface format.
+void BM_BusiestGunScreen(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  const bool windowFormat = state.range(2) != 0;
+  DrawnWorld drawn(width, height, windowFormat);
   World& w = drawn.world;
-  Control* pistol = holdBurst(w);
+  w.setTemplates(contentFor(static_cast<float>(height)));
+  Control* pistol = startBurst(w);
   if (!pistol) {
     state.SkipWithError("the pistol was not built");
     return;
   }
   const int before = pistol->bulletfired;
-  std::vector<double> ms;
+  std::vector<double> frames;
   for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
+    auto t0 = std::chrono::steady_clock::now();
     w.step();
-    ms.push_back(
+    frames.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
-  std::sort(ms.begin(), ms.end());
-  state.counters["median_ms"] = ms[ms.size() / 2];
-  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-  state.counters["shots"] = pistol->bulletfired - before;
   if (pistol->bulletfired == before) state.SkipWithError("the burst stopped");
+  state.counters["shots"] = pistol->bulletfired - before;
+  state.counters["p50_ms"] = percentile(frames, 0.5);
+  state.counters["p95_ms"] = percentile(frames, 0.95);
+  state.SetLabel(windowFormat ? "XRGB8888" : "RGBA");
 }
-BENCHMARK(BM_PistolBurstFrameDrawn)->Unit(benchmark::kMillisecond)->Iterations(600);
+BENCHMARK(BM_BusiestGunScreen)
+    ->Args({1280, 720, 0})
+    ->Args({1280, 720, 1})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The same in a real window (needs a display; the software renderer as on a machine without a
+// GPU), its present included.
+void BM_BusiestGunScreenInWindow(benchmark::State& state) {
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    state.SkipWithError("no display");
+    return;
+  }
+  SDL_Window* window = SDL_CreateWindow("bench", 0, 0, width, height, 0);
+  SdlRenderer::Options options;
+  options.vsync = false;
+  auto renderer = SdlRenderer::forWindow(window, options);
+  World w;
+  w.setScreenSize(renderer->outputSize());
+  w.setTemplates(contentFor(static_cast<float>(height)));
+  w.services().renderer = renderer.get();
+  Control* pistol = startBurst(w);
+  if (!pistol) {
+    state.SkipWithError("the pistol was not built");
+    return;
+  }
+  std::vector<double> frames;
+  for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
+    w.step();
+    renderer->present();
+    frames.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  state.counters["p50_ms"] = percentile(frames, 0.5);
+  state.counters["p95_ms"] = percentile(frames, 0.95);
+  renderer.reset();
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+BENCHMARK(BM_BusiestGunScreenInWindow)
+    ->Args({1280, 720})
+    ->Args({1920, 1080})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace gunsim

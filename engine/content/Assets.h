@@ -66,7 +66,19 @@ class AssetSource {
   // Both throw ContentError when the asset cannot be had.
   virtual std::shared_ptr<Sprite> sprite(const Value& v) = 0;
   virtual std::shared_ptr<AudioClip> audioClip(const Value& v) = 0;
+  // Screen pixels per art pixel from now on: the sprites handed out are made again at it (their
+  // size in the world stays). Ignored by sources whose pictures have one size. Throws
+  // ContentError when a picture cannot be made.
+  virtual void setPixelDensity(float) {}
 };
+
+// Art is made at this many pixels per world unit at density 1 (a sprite's default).
+constexpr float kArtPixelsPerUnit = 100;
+// The density at which such art shows pixel for pixel on a screen of screenHeight pixels showing
+// viewHeight world units of height.
+inline float pixelDensityFor(float screenHeight, float viewHeight) {
+  return viewHeight > 0 ? screenHeight / viewHeight / kArtPixelsPerUnit : 1;
+}
 
 // The templates and scenes of the loaded content; the world builds from them by name.
 class Assets final : public Templates {

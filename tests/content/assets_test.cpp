@@ -236,12 +236,12 @@ TEST(ContentArt, DensityScalesPixelsNotWorldSizeAndTheDiskCacheIsUsed) {
   for (auto& e : std::filesystem::directory_iterator(dir.cache())) cached.push_back(e.path());
   ASSERT_EQ(cached.size(), 1u);
 
-  // A cached file is trusted: changing it shows that the second load read it.
-  std::vector<uint8_t> marked = first->texture->rgba;
-  marked[3] = 77;
+  // A cached file is trusted: changing a pixel's alpha shows that the second load read it.
   {
-    std::ofstream out(cached[0], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(marked.data()), marked.size());
+    std::fstream f(cached[0], std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(static_cast<std::streamoff>(std::filesystem::file_size(cached[0]) -
+                                        first->texture->rgba.size() + 3));
+    f.put(77);
   }
   auto second = loadContent(dir.path(), options)->source()->sprite(file);
   EXPECT_EQ(alphaAt(*second->texture, 0, 0), 77);
@@ -250,6 +250,50 @@ TEST(ContentArt, DensityScalesPixelsNotWorldSizeAndTheDiskCacheIsUsed) {
   dir.write("art/half.svg", std::string(kHalfRedSvg) + "<!-- changed -->\n");
   auto third = loadContent(dir.path(), options)->source()->sprite(file);
   EXPECT_EQ(alphaAt(*third->texture, 0, 0), 255);
+}
+
+// At a fractional density the rasterizer rounds some sizes its own way; the cache keeps what it
+// made, so a second start makes nothing and every sprite shows its whole texture.
+TEST(ContentArt, ASecondLoadAtAFractionalDensityRasterizesNothing) {
+  ContentDir dir;
+  const std::pair<int, int> sizes[] = {{1920, 1080}, {100, 50}, {37, 19}, {333, 777}};
+  std::vector<Value> files;
+  for (auto [w, h] : sizes) {
+    std::string name = "art/" + std::to_string(w) + "x" + std::to_string(h) + ".svg";
+    dir.write(name, "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
+                        "\" height=\"" + std::to_string(h) + "\"><rect width=\"" +
+                        std::to_string(w) + "\" height=\"" + std::to_string(h) +
+                        "\" fill=\"#0f0\"/></svg>");
+    files.push_back(Value::string(name));
+  }
+  ContentOptions options;
+  options.pixelDensity = 1.08f;
+  options.cacheDir = dir.cache();
+  auto load = [&] {
+    auto assets = loadContent(dir.path(), options);
+    auto& source = dynamic_cast<ContentSource&>(*assets->source());
+    std::vector<std::shared_ptr<Sprite>> sprites;
+    for (const Value& f : files) sprites.push_back(source.sprite(f));
+    return std::pair{source.rasterized(), sprites};
+  };
+  auto [madeFirst, first] = load();
+  EXPECT_EQ(madeFirst, static_cast<int>(files.size()));
+  auto [madeSecond, second] = load();
+  EXPECT_EQ(madeSecond, 0);
+  for (size_t i = 0; i < files.size(); ++i) {
+    SCOPED_TRACE(files[i].asString());
+    const Sprite& s = *second[i];
+    EXPECT_EQ(s.rect.width, s.texture->width);
+    EXPECT_EQ(s.rect.height, s.texture->height);
+    EXPECT_NEAR(s.rect.width, sizes[i].first * 1.08f, 1.0f);
+    EXPECT_NEAR(s.rect.height, sizes[i].second * 1.08f, 1.0f);
+    // Its size in the world is the drawing's at 100 pixels a unit, and the drawing fills it to
+    // the last column and row (a rounded scale leaves them empty or half covered).
+    EXPECT_NEAR(s.worldSize().x, sizes[i].first / 100.0f, 1e-4f);
+    EXPECT_GE(alphaAt(*s.texture, s.texture->width - 1, s.texture->height / 2), 245);
+    EXPECT_GE(alphaAt(*s.texture, s.texture->width / 2, s.texture->height - 1), 245);
+    EXPECT_EQ(s.texture->rgba, first[i]->texture->rgba);
+  }
 }
 
 TEST(ContentArt, SpritesOfOneFileShareOneTexture) {

@@ -201,6 +201,26 @@ TEST(Content, YamlSyntaxErrorNamesTheLine) {
   }
 }
 
+// Files are parsed side by side; the error reported is still the first file's, though a later,
+// smaller file fails sooner.
+TEST(Content, OfSeveralBrokenFilesTheFirstInOrderIsReported) {
+  ContentDir dir;
+  std::string big = "template: A\nobject:\n  name: A\n  children:\n";
+  for (int i = 0; i < 4000; ++i) big += "    - {name: c" + std::to_string(i) + "}\n";
+  dir.write({{"templates/t/A.yaml", big + "  - name: Root: x\n"},
+             {"templates/t/B.yaml", "template: B\nobject: {name: B: x}\n"},
+             {"templates/t/C.yaml", "template: C\nobject: [\n"}});
+  for (int run = 0; run < 3; ++run) {
+    try {
+      loadContent(dir.path());
+      FAIL() << "loaded without error";
+    } catch (const ContentError& e) {
+      std::string msg = e.what();
+      EXPECT_EQ(msg.rfind("content/templates/t/A.yaml:", 0), 0u) << msg;
+    }
+  }
+}
+
 TEST(Content, ExtendsOverridesFieldsAddsAndRemovesChildren) {
   ContentDir dir;
   dir.write({{"templates/guns/Pistol.yaml",

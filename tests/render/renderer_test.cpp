@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "engine/components/ParticleEffect.h"
@@ -161,6 +162,48 @@ TEST_F(Headless, TintsBlendAndClampAtTheVertexColour) {
     EXPECT_NEAR(got.r, c.want.r, 2);
     EXPECT_NEAR(got.g, c.want.g, 2);
     EXPECT_NEAR(got.b, c.want.b, 2);
+  }
+}
+
+// A picture within half a percent of its size on screen is copied pixel for pixel: columns of
+// one pixel each stay whole, where a scale of 0.997 would drop one of them.
+TEST_F(Headless, APictureNearlyItsOwnSizeIsCopiedPixelForPixel) {
+  constexpr int kSide = 64;
+  auto stripes = Texture::make(kSide, kSide, "stripes");
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      uint8_t* p = &stripes->rgba[(static_cast<size_t>(y) * kSide + x) * 4];
+      p[0] = p[1] = p[2] = x % 2 ? 255 : 0;
+      p[3] = 255;
+    }
+  auto& s = sprite("stripes", {0, 0, 0}, stripes);
+  for (float pixelsPerUnit : {kPx, kPx * 1.003f, kPx / 1.003f}) {
+    SCOPED_TRACE(pixelsPerUnit);
+    s.sprite = Sprite::of(stripes, pixelsPerUnit);
+    draw();
+    int changes = 0;
+    for (int x = kW / 2 - kSide / 2; x < kW / 2 + kSide / 2 - 1; ++x)
+      changes += atPixel(static_cast<float>(x), kH / 2).r != atPixel(x + 1.0f, kH / 2).r;
+    EXPECT_EQ(changes, kSide - 1);
+  }
+}
+
+// An opaque picture over the whole screen hides what lies under it; one that leaves a strip
+// uncovered does not.
+TEST_F(Headless, WhatLiesUnderAnOpaqueFullScreenPictureIsHidden) {
+  auto& under = sprite("red", {0, 0, 0}, solid(255, 0, 0));
+  under.object().transform().setLocalScale({20, 12, 1});  // past every edge
+  auto& backdrop = sprite("blue", {0, 0, 0}, solid(0, 0, 255));
+  backdrop.sortingOrder = 1;
+  struct Case {
+    Vec3 scale;
+    int redAtLeftEdge;
+  } cases[] = {{{19, 11, 1}, 0}, {{17, 11, 1}, 255}};  // the screen is 17.8 x 10 units
+  for (const Case& c : cases) {
+    backdrop.object().transform().setLocalScale(c.scale);
+    draw();
+    EXPECT_EQ(atPixel(1, kH / 2).r, c.redAtLeftEdge);
+    EXPECT_EQ(at(0, 0).b, 255);
   }
 }
 
@@ -325,7 +368,12 @@ TEST_F(Headless, ScreenshotSavesWhatIsDrawn) {
   const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
   EXPECT_EQ(p[0], 255);
   EXPECT_EQ(p[1], 0);
-  EXPECT_EQ(p[0], at(3, 1).r);
+  // Every row, the first (stored as is) and the others (as differences), reads back exactly.
+  int rowsDiffering = 0;
+  for (int row = 0; row < kH; ++row)
+    rowsDiffering += std::memcmp(static_cast<uint8_t*>(rgba->pixels) + row * rgba->pitch,
+                                 pixels.data() + static_cast<size_t>(row) * kW * 4, kW * 4) != 0;
+  EXPECT_EQ(rowsDiffering, 0);
   SDL_FreeSurface(rgba);
   SDL_FreeSurface(png);
   std::filesystem::remove(file);

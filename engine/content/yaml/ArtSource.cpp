@@ -162,8 +162,7 @@ bool writeAll(int fd, const void* data, size_t n) {
   return true;
 }
 
-[[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, int width,
-                                   int height, unsigned seconds) {
+[[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, unsigned seconds) {
   // Handlers the parent installed (a fuzzer's, a sanitizer's timer, the program's stop) must not
   // run here, and the child must not outlive a parent that died.
   for (int sig : {SIGALRM, SIGTERM, SIGINT}) ::signal(sig, SIG_DFL);
@@ -172,9 +171,7 @@ bool writeAll(int fd, const void* data, size_t n) {
   Reply reply;
   std::string error;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* raw = !rw   ? nullptr
-                     : svg ? IMG_LoadSizedSVG_RW(rw, width, height)
-                           : IMG_LoadPNG_RW(rw);
+  SDL_Surface* raw = !rw ? nullptr : svg ? IMG_LoadSVG_RW(rw) : IMG_LoadPNG_RW(rw);
   if (rw) SDL_RWclose(rw);
   SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
   if (raw) SDL_FreeSurface(raw);
@@ -254,10 +251,11 @@ bool makeCacheFolder(const std::string& dir) {
   return ::mkdir(dir.c_str(), 0700) == 0;
 }
 
-// Written under a name of its own, opened so that no file or link already there is used, and
-// renamed into place whole: another program making the same picture, or a link planted in the
-// cache, never gets written through.
-bool writeCacheFile(const std::string& file, const std::vector<uint8_t>& bytes) {
+// A header and its data, written under a name of its own, opened so that no file or link
+// already there is used, and renamed into place whole: another program making the same
+// picture, or a link planted in the cache, never gets written through.
+bool writeCacheFile(const std::string& file, const void* head, size_t headSize, const void* data,
+                    size_t size) {
   static std::atomic<unsigned> counter{0};
   const std::string dir = file.substr(0, file.find_last_of('/'));
   if (!makeCacheFolder(dir)) return false;
@@ -265,18 +263,40 @@ bool writeCacheFile(const std::string& file, const std::vector<uint8_t>& bytes) 
       file + "." + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".tmp";
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
-  bool ok = writeAll(fd, bytes.data(), bytes.size());
+  bool ok = writeAll(fd, head, headSize) && writeAll(fd, data, size);
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(tmp.c_str(), file.c_str()) == 0;
   if (!ok) ::unlink(tmp.c_str());
   return ok;
 }
 
-}  // namespace
+// A cache file read header first, then into what `into` returns for that header and the bytes
+// that follow it (null: refused, before anything is made for a header that lies). Never follows
+// a link. False when it is not there whole.
+template <class Header, class Into>
+bool readCacheFile(const std::string& file, Header& h, Into into) {
+  struct stat st;
+  if (::lstat(file.c_str(), &st) != 0 || setAsideLink(file, st) || !S_ISREG(st.st_mode))
+    return false;
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool ok = ::read(fd, &h, sizeof h) == static_cast<ssize_t>(sizeof h);
+  const size_t rest = static_cast<size_t>(st.st_size) - std::min<size_t>(st.st_size, sizeof h);
+  std::pair<void*, size_t> body = ok ? into(h, rest) : std::pair<void*, size_t>{nullptr, 0};
+  ok = ok && body.first && static_cast<uintmax_t>(st.st_size) == sizeof h + body.second;
+  for (size_t got = 0; ok && got < body.second;) {
+    ssize_t r = ::read(fd, static_cast<char*>(body.first) + got, body.second - got);
+    if (r < 0 && errno == EINTR) continue;
+    ok = r > 0;
+    got += ok ? static_cast<size_t>(r) : 0;
+  }
+  ::close(fd);
+  return ok;
+}
 
-bool svgSize(const std::string& t, double& w, double& h, std::string& why) {
-  // The root element is the first one that is not a comment, a declaration or an instruction;
-  // the rasterizer skips those too.
+// Where the root element starts: the first one that is not a comment, a declaration or an
+// instruction (the rasterizer skips those too); npos when it is not an <svg>.
+size_t svgRootAt(const std::string& t) {
   size_t at = t.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   for (;;) {
     while (at < t.size() && isSpace(t[at])) ++at;
@@ -296,7 +316,52 @@ bool svgSize(const std::string& t, double& w, double& h, std::string& why) {
     }
   }
   if (t.compare(at, 4, "<svg") != 0 || at + 4 >= t.size() ||
-      !(isSpace(t[at + 4]) || t[at + 4] == '>' || t[at + 4] == '/')) {
+      !(isSpace(t[at + 4]) || t[at + 4] == '>' || t[at + 4] == '/'))
+    return std::string::npos;
+  return at;
+}
+
+// The drawing with its root made exactly width x height pixels, its own units mapped onto them
+// whole. SDL_image's sized load rounds its scale and may leave an empty row or column (109x55
+// for 108x54); at its own size it draws what the root says, pixel for pixel.
+std::string svgAtPixelSize(const std::string& t, int width, int height) {
+  size_t root = svgRootAt(t);
+  double w = 0, h = 0;
+  std::string why;
+  if (root == std::string::npos || !svgSize(t, w, h, why)) return t;
+  // The end of the start tag, past quoted values.
+  size_t end = root + 4;
+  for (char quote = 0; end < t.size(); ++end) {
+    if (quote) {
+      if (t[end] == quote) quote = 0;
+    } else if (t[end] == '"' || t[end] == '\'') {
+      quote = t[end];
+    } else if (t[end] == '>' || t[end] == '/') {
+      break;
+    }
+  }
+  char box[96];
+  std::snprintf(box, sizeof box, "0 0 %.17g %.17g", w, h);
+  std::string viewBox = box, aspect = "none";
+  std::string out = t.substr(0, root) + "<svg";
+  for (auto& [key, value] : attributesAt(t, root + 4)) {
+    if (key == "viewBox") viewBox = value;
+    if (key == "preserveAspectRatio") aspect = value;
+    if (key == "width" || key == "height" || key == "viewBox" || key == "preserveAspectRatio")
+      continue;
+    const char quote = value.find('"') == std::string::npos ? '"' : '\'';
+    out += " " + key + "=" + quote + value + quote;
+  }
+  out += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(height) +
+         "\" viewBox=\"" + viewBox + "\" preserveAspectRatio=\"" + aspect + "\"";
+  return out + t.substr(end);
+}
+
+}  // namespace
+
+bool svgSize(const std::string& t, double& w, double& h, std::string& why) {
+  const size_t at = svgRootAt(t);
+  if (at == std::string::npos) {
     why = "no <svg> root element";
     return false;
   }
@@ -339,7 +404,7 @@ std::shared_ptr<Texture> rasterizeImage(const std::string& bytes, bool svg, int 
   }
   if (child == 0) {
     ::close(fds[0]);
-    rasterizeInChild(fds[1], bytes, svg, width, height, alarmSeconds);
+    rasterizeInChild(fds[1], svg ? svgAtPixelSize(bytes, width, height) : bytes, svg, alarmSeconds);
   }
   ::close(fds[1]);
   auto deadline = std::chrono::steady_clock::now() +
@@ -410,7 +475,7 @@ SpriteRequest ContentSource::parse(const Value& v) const {
 
 ContentSource::Art& ContentSource::art(const SpriteRequest& r) {
   auto it = art_.find(r.file);
-  if (it != art_.end()) return it->second;
+  if (it != art_.end() && it->second.madeAt == density_) return it->second;
   try {
     std::filesystem::path path = fileInside(dir_, r.file);
     std::error_code ec;
@@ -419,9 +484,36 @@ ContentSource::Art& ContentSource::art(const SpriteRequest& r) {
     Art a;
     measure(r.file, bytes, a);
     prepare(r.file, bytes, a);
-    return art_.emplace(r.file, std::move(a)).first->second;
+    a.madeAt = density_;
+    if (it == art_.end()) return art_.emplace(r.file, std::move(a)).first->second;
+    a.given = std::move(it->second.given);
+    return it->second = std::move(a);
   } catch (const ContentError& e) {
     throw ContentError(e.what(), r.line);
+  }
+}
+
+void ContentSource::fill(Sprite& s, const std::string& file, Art& a, float pixelsPerUnit) {
+  s.texture = pixels(file, a);
+  s.texture->pixelsOnlyForUpload = true;
+  s.rect = {0, 0, static_cast<float>(a.width), static_cast<float>(a.height)};
+  // SVGs are drawn denser on denser screens; their size in the world stays the same.
+  s.pixelsPerUnit =
+      pixelsPerUnit * (a.drawingWidth > 0 ? static_cast<float>(a.width / a.drawingWidth) : 1.0f);
+}
+
+void ContentSource::setPixelDensity(float density) {
+  if (!(density > 0) || std::abs(density - density_) <= 0.005f * density_) return;
+  density_ = density;
+  // Art in use is made again now, from the cache when it has that size; the rest when asked.
+  for (auto& [file, a] : art_) {
+    std::erase_if(a.given, [](const Given& g) { return g.sprite.expired(); });
+    if (a.given.empty() || !endsWith(file, ".svg")) continue;
+    SpriteRequest r;
+    r.file = file;
+    Art& made = art(r);
+    for (const Given& g : made.given)
+      if (auto s = g.sprite.lock()) fill(*s, file, made, g.pixelsPerUnit);
   }
 }
 
@@ -439,6 +531,7 @@ void ContentSource::measure(const std::string& file, const std::string& bytes, A
     scale = std::min({scale, kMaxPictureSide / w, kMaxPictureSide / h,
                       std::sqrt(static_cast<double>(kMaxPicturePixels) / (w * h))});
     a.density = static_cast<float>(scale);
+    a.drawingWidth = w;
     a.width = std::max(1, static_cast<int>(std::floor(w * scale + 0.5)));
     a.height = std::max(1, static_cast<int>(std::floor(h * scale + 0.5)));
     // Rounding may step just over the pixel count.
@@ -449,51 +542,81 @@ void ContentSource::measure(const std::string& file, const std::string& bytes, A
   }
 }
 
+namespace {
+
+// A cache file: the size of the pixels it holds, then their rows. The rasterizer may round the
+// asked size, so the stored size is what a later start trusts.
+struct CacheHeader {
+  uint32_t width = 0, height = 0;
+};
+
+// Only the header: whether the pixels are there whole, and their size.
+bool cachedPixelsSize(const std::string& file, CacheHeader& h) {
+  struct stat st;
+  if (::lstat(file.c_str(), &st) != 0 || setAsideLink(file, st) || !S_ISREG(st.st_mode))
+    return false;
+  int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::read(fd, &h, sizeof h) == static_cast<ssize_t>(sizeof h) &&
+                  pictureFits(h.width, h.height) &&
+                  static_cast<uintmax_t>(st.st_size) ==
+                      sizeof h + static_cast<uintmax_t>(h.width) * h.height * 4;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+std::shared_ptr<Texture> ContentSource::rasterize(const std::string& file, const std::string& bytes,
+                                                  const Art& a) {
+  ++rasterized_;
+  return rasterizeImage(bytes, endsWith(file, ".svg"), a.width, a.height, file, rasterizeSeconds_);
+}
+
 // Makes the pixels once, so that bad art is found at load; keeps them in the cache (or in
-// memory when there is none) for the first use.
+// memory when there is none) for the first use. The cache is found by the file's content and
+// the asked size, and holds the size the pixels came out at.
 void ContentSource::prepare(const std::string& file, const std::string& bytes, Art& a) {
+  namespace fs = std::filesystem;
   if (!cacheDir_.empty()) {
     char key[64];
     std::snprintf(key, sizeof key, "%016llx-%dx%d.rgba",
                   static_cast<unsigned long long>(fnv1a(bytes)), a.width, a.height);
     a.cacheFile = cacheDir_ + "/" + key;
+    CacheHeader h;
     // Its pixels are there from an earlier start: it rasterized then.
-    struct stat st;
-    if (::lstat(a.cacheFile.c_str(), &st) == 0 && !setAsideLink(a.cacheFile, st) &&
-        S_ISREG(st.st_mode) &&
-        static_cast<uintmax_t>(st.st_size) == static_cast<uintmax_t>(a.width) * a.height * 4)
+    if (cachedPixelsSize(a.cacheFile, h)) {
+      a.width = static_cast<int>(h.width);
+      a.height = static_cast<int>(h.height);
       return;
+    }
   }
-  std::shared_ptr<Texture> made =
-      rasterizeImage(bytes, endsWith(file, ".svg"), a.width, a.height, file, rasterizeSeconds_);
-  // The texture is the measured size whatever the rasterizer rounded to.
-  auto t = Texture::make(a.width, a.height, file);
-  int w = std::min(a.width, made->width), h = std::min(a.height, made->height);
-  for (int y = 0; y < h; ++y)
-    std::memcpy(t->rgba.data() + static_cast<size_t>(y) * a.width * 4,
-                made->rgba.data() + static_cast<size_t>(y) * made->width * 4,
-                static_cast<size_t>(w) * 4);
-  made.reset();
+  std::shared_ptr<Texture> t = rasterize(file, bytes, a);
+  a.width = t->width;
+  a.height = t->height;
+  const CacheHeader h{static_cast<uint32_t>(t->width), static_cast<uint32_t>(t->height)};
   // Without the cache file the pixels stay in memory: a failed write costs memory, not art.
-  if (a.cacheFile.empty() || !writeCacheFile(a.cacheFile, t->rgba)) a.texture = std::move(t);
+  if (a.cacheFile.empty() ||
+      !writeCacheFile(a.cacheFile, &h, sizeof h, t->rgba.data(), t->rgba.size()))
+    a.texture = std::move(t);
 }
 
 std::shared_ptr<Texture> ContentSource::pixels(const std::string& file, Art& a) {
   if (a.texture) return a.texture;
-  size_t expected = static_cast<size_t>(a.width) * a.height * 4;
-  try {
-    std::string bytes = readRegularFile(a.cacheFile, expected, a.cacheFile);
-    if (bytes.size() == expected) {
-      a.texture = Texture::make(a.width, a.height, file);
-      std::memcpy(a.texture->rgba.data(), bytes.data(), bytes.size());
-      return a.texture;
-    }
-  } catch (const ContentError&) {
-    // The cache went away since the load: make the pixels again.
-  }
-  std::string bytes = readRegularFile(fileInside(dir_, file), kMaxArtBytes, file);
-  auto made =
-      rasterizeImage(bytes, endsWith(file, ".svg"), a.width, a.height, file, rasterizeSeconds_);
+  // Read straight into the texture: a big picture is not held twice on its way in.
+  std::shared_ptr<Texture> t;
+  CacheHeader h;
+  auto into = [&](const CacheHeader& got, size_t bytes) {
+    if (got.width != static_cast<uint32_t>(a.width) ||
+        got.height != static_cast<uint32_t>(a.height) ||
+        bytes != static_cast<size_t>(a.width) * a.height * 4)
+      return std::pair<void*, size_t>{nullptr, 0};
+    t = Texture::make(a.width, a.height, file);
+    return std::pair<void*, size_t>{t->rgba.data(), t->rgba.size()};
+  };
+  if (!a.cacheFile.empty() && readCacheFile(a.cacheFile, h, into)) return a.texture = t;
+  // The cache went away since the load: make the pixels again.
+  auto made = rasterize(file, readRegularFile(fileInside(dir_, file), kMaxArtBytes, file), a);
   if (made->width != a.width || made->height != a.height)
     throw ContentError("art " + file + " changed since the load");
   a.texture = made;
@@ -512,27 +635,80 @@ std::shared_ptr<Sprite> ContentSource::checkSprite(const Value& v) {
 std::shared_ptr<Sprite> ContentSource::sprite(const Value& v) {
   SpriteRequest r = parse(v);
   Art& a = art(r);
-  std::shared_ptr<Texture> texture;
+  auto s = std::make_shared<Sprite>();
   try {
-    texture = pixels(r.file, a);
-    texture->pixelsOnlyForUpload = true;
+    fill(*s, r.file, a, r.pixelsPerUnit);
   } catch (const ContentError& e) {
     throw ContentError(e.what(), r.line);
   }
-  // SVGs are drawn denser on denser screens; their size in the world stays the same.
-  float density = endsWith(r.file, ".svg") ? a.density : 1.0f;
-  auto s = Sprite::of(texture, r.pixelsPerUnit * density, r.pivot);
+  s->pivot = r.pivot;
   s->name = r.file;
+  a.given.push_back({s, r.pixelsPerUnit});
   return s;
 }
 
-std::shared_ptr<AudioClip> ContentSource::audioClip(const Value& v) {
+ContentSource::Sound& ContentSource::sound(const Value& v) {
   std::string name = v.asString();
   if (name.rfind("sounds/", 0) == 0) name = name.substr(7);
   if (endsWith(name, ".yaml")) name.resize(name.size() - 5);
+  if (auto alias = aliases_.find(name); alias != aliases_.end()) name = alias->second;
   auto it = sounds_.find(name);
   if (it == sounds_.end()) throw ContentError("no sound named " + v.asString(), v.line());
   return it->second;
+}
+
+std::shared_ptr<AudioClip> ContentSource::checkAudioClip(const Value& v) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = sound(v).name;
+  return clip;
+}
+
+void ContentSource::addSound(const std::string& name, Value params, const std::string& text) {
+  Sound& s = sounds_[name] = {name, std::move(params), {}, {}};
+  if (cacheDir_.empty()) return;
+  char key[64];
+  std::snprintf(key, sizeof key, "%016llx.sound", static_cast<unsigned long long>(fnv1a(text)));
+  s.cacheFile = cacheDir_ + "/" + key;
+}
+
+namespace {
+
+// A cached sound: its rate and sample count, then the samples.
+struct SoundHeader {
+  int32_t sampleRate = 0;
+  uint32_t samples = 0;
+};
+
+std::shared_ptr<AudioClip> readCachedSound(const std::string& path, const std::string& name) {
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  SoundHeader h;
+  auto into = [&](const SoundHeader& got, size_t bytes) {
+    if (got.sampleRate <= 0 || bytes != size_t{got.samples} * sizeof(float))
+      return std::pair<void*, size_t>{nullptr, 0};
+    clip->sampleRate = got.sampleRate;
+    clip->samples.resize(got.samples);
+    return std::pair<void*, size_t>{clip->samples.data(), clip->samples.size() * sizeof(float)};
+  };
+  return readCacheFile(path, h, into) ? clip : nullptr;
+}
+
+}  // namespace
+
+// Synthesis costs more than the rest of a start: a sound is made when a scene first needs it,
+// and kept in the disk cache by the text of its parameters for the next start.
+std::shared_ptr<AudioClip> ContentSource::audioClip(const Value& v) {
+  Sound& s = sound(v);
+  if (s.clip) return s.clip;
+  if (!s.cacheFile.empty()) s.clip = readCachedSound(s.cacheFile, s.name);
+  if (s.clip) return s.clip;
+  s.clip = synthesize(s.name, s.params);
+  if (!s.cacheFile.empty()) {
+    const SoundHeader h{s.clip->sampleRate, static_cast<uint32_t>(s.clip->samples.size())};
+    writeCacheFile(s.cacheFile, &h, sizeof h, s.clip->samples.data(),
+                   s.clip->samples.size() * sizeof(float));
+  }
+  return s.clip;
 }
 
 }  // namespace gunsim

@@ -6,12 +6,15 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
+#include <thread>
 
 #include "engine/content/yaml/ArtSource.h"
 #include "engine/content/yaml/ContentFiles.h"
@@ -111,6 +114,46 @@ Value readYaml(const fs::path& path, const std::string& shown) {
   } catch (const ContentError& e) {
     fail(shown, e.line() ? e.line() : 1, e.what());
   }
+}
+
+// A file parsed, or why it could not be.
+struct ParsedFile {
+  fs::path path;
+  std::string shown;
+  Value value;
+  std::exception_ptr error;
+
+  // The value, or the file's error thrown.
+  Value take() {
+    if (error) std::rethrow_exception(error);
+    return std::move(value);
+  }
+};
+
+// Files parsed up front by a few threads: yaml-cpp's scanner is most of a start. Each file's
+// error waits for its turn, so the first one in file order is reported, as in one pass.
+std::vector<ParsedFile> readYamlFiles(const std::vector<fs::path>& paths,
+                                      const std::function<std::string(const fs::path&)>& shown) {
+  std::vector<ParsedFile> files(paths.size());
+  for (size_t i = 0; i < paths.size(); ++i)
+    files[i].path = paths[i], files[i].shown = shown(paths[i]);
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i; (i = next++) < files.size();) {
+      try {
+        files[i].value = readYaml(files[i].path, files[i].shown);
+      } catch (...) {
+        files[i].error = std::current_exception();
+      }
+    }
+  };
+  const size_t helpers =
+      std::min<size_t>({3, std::max(1u, std::thread::hardware_concurrency()) - 1, files.size()});
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  return files;
 }
 
 // ---- Objects as written, before they become specs ---------------------------------------------
@@ -363,7 +406,9 @@ class CheckContext final : public FieldContext {
   }
 
   std::shared_ptr<Sprite> sprite(const Value& v) override { return source_.checkSprite(v); }
-  std::shared_ptr<AudioClip> audioClip(const Value& v) override { return source_.audioClip(v); }
+  std::shared_ptr<AudioClip> audioClip(const Value& v) override {
+    return source_.checkAudioClip(v);
+  }
 
   ~CheckContext() override {
     // Placeholders go before the scratch world they belong to.
@@ -472,6 +517,9 @@ class Loader {
     return assets;
   }
 
+  std::function<std::string(const fs::path&)> shownOf() const {
+    return [this](const fs::path& p) { return shown(p); };
+  }
   std::string shown(const fs::path& p) const {
     return shownRoot_ + "/" + fs::relative(p, dir_).generic_string();
   }
@@ -484,9 +532,10 @@ class Loader {
       int line;
     };
     std::vector<Alias> aliases;
-    for (const fs::path& p : yamlFiles(fs::path(dir_) / "sounds", false)) {
-      std::string file = current_ = shown(p);
-      Value v = readYaml(p, file);
+    for (ParsedFile& f : readYamlFiles(yamlFiles(fs::path(dir_) / "sounds", false), shownOf())) {
+      const fs::path& p = f.path;
+      std::string file = current_ = f.shown;
+      Value v = f.take();
       if (v.kind() != Value::Kind::Map) fail(file, v.line() ? v.line() : 1, "a sound is a map");
       std::string name = p.stem().string();
       if (const Value* other = v.get("sound")) {
@@ -496,7 +545,8 @@ class Loader {
         continue;
       }
       try {
-        source_->addSound(name, synthesize(name, v));
+        checkSound(name, v);
+        source_->addSound(name, v, readRegularFile(p, kMaxYamlBytes, file));
       } catch (const ContentError& e) {
         fail(file, e.line() ? e.line() : 1, e.what());
       }
@@ -505,15 +555,15 @@ class Loader {
     for (const Alias& a : aliases)
       if (!source_->hasSound(a.target))
         fail(a.file, a.line, "no synthesized sound named " + a.target);
-    for (const Alias& a : aliases)
-      source_->addSound(a.name, source_->audioClip(Value::string(a.target)));
+    for (const Alias& a : aliases) source_->addAlias(a.name, a.target);
   }
 
   void loadTemplates() {
     fs::path root = fs::path(dir_) / "templates";
-    for (const fs::path& p : yamlFiles(root, true)) {
-      std::string file = current_ = shown(p);
-      Value v = readYaml(p, file);
+    for (ParsedFile& f : readYamlFiles(yamlFiles(root, true), shownOf())) {
+      const fs::path& p = f.path;
+      std::string file = current_ = f.shown;
+      Value v = f.take();
       if (v.kind() != Value::Kind::Map) fail(file, 1, "a template is a map");
       TemplateSrc t;
       t.file = file;
@@ -578,9 +628,9 @@ class Loader {
 
   void loadScenes() {
     std::map<int, std::string> indexes;
-    for (const fs::path& p : yamlFiles(fs::path(dir_) / "scenes", false)) {
-      std::string file = current_ = shown(p);
-      Value v = readYaml(p, file);
+    for (ParsedFile& f : readYamlFiles(yamlFiles(fs::path(dir_) / "scenes", false), shownOf())) {
+      std::string file = current_ = f.shown;
+      Value v = f.take();
       if (v.kind() != Value::Kind::Map) fail(file, 1, "a scene is a map");
       SceneSpec s;
       s.file = file;

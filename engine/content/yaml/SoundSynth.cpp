@@ -446,35 +446,41 @@ void scaleToPeak(std::vector<float>& s, double level) {
 
 }  // namespace
 
-std::shared_ptr<AudioClip> synthesize(const std::string& name, const Value& params) {
-  auto clip = std::make_shared<AudioClip>();
-  clip->name = name;
+namespace {
+
+// A sound's parameters, checked.
+struct Plan {
+  int sampleRate = AudioClip{}.sampleRate;
   double gain = 1, length = -1, limit = 0, peak = 0;
   bool limited = false, scaled = false;
   Room room;
   std::vector<Part> parts;
+};
+
+Plan plan(const std::string& name, const Value& params) {
+  Plan plan;
   for (const auto& [key, v] : params.entries()) {
     if (key == "sampleRate") {
-      clip->sampleRate = v.asInt();
-      if (clip->sampleRate < kMinRate || clip->sampleRate > kMaxRate)
+      plan.sampleRate = v.asInt();
+      if (plan.sampleRate < kMinRate || plan.sampleRate > kMaxRate)
         throw ContentError("sampleRate " + v.asString() + " is outside " +
                                std::to_string(kMinRate) + " to " + std::to_string(kMaxRate),
                            v.line());
     } else if (key == "gain") {
-      gain = v.asNumber();
+      plan.gain = v.asNumber();
     } else if (key == "length") {
-      length = seconds(v, "length");
+      plan.length = seconds(v, "length");
     } else if (key == "reverb") {
-      room = parseRoom(v);
+      plan.room = parseRoom(v);
     } else if (key == "limit") {
-      limit = fromDecibels(within(v, "limit", -60, -1)), limited = true;
+      plan.limit = fromDecibels(within(v, "limit", -60, -1)), plan.limited = true;
     } else if (key == "peak") {
-      peak = fromDecibels(within(v, "peak", -60, 0)), scaled = true;
+      plan.peak = fromDecibels(within(v, "peak", -60, 0)), plan.scaled = true;
     } else if (key == "parts") {
       for (const Value& p : v.items()) {
-        if (parts.size() == kMaxParts)
+        if (plan.parts.size() == kMaxParts)
           throw ContentError("more than " + std::to_string(kMaxParts) + " parts", p.line());
-        parts.push_back(parsePart(p));
+        plan.parts.push_back(parsePart(p));
       }
     } else {
       throw ContentError("unknown sound entry " + key +
@@ -482,33 +488,49 @@ std::shared_ptr<AudioClip> synthesize(const std::string& name, const Value& para
                          v.line());
     }
   }
-  if (parts.empty()) throw ContentError("sound " + name + " has no parts", params.line());
+  if (plan.parts.empty()) throw ContentError("sound " + name + " has no parts", params.line());
   // Known only once the whole map is read: the rate may come after the parts.
-  const double nyquist = clip->sampleRate / 2.0;
-  for (const Part& p : parts)
+  const double nyquist = plan.sampleRate / 2.0;
+  for (const Part& p : plan.parts)
     if (p.bandpass >= nyquist)
       throw ContentError("bandpass " + std::to_string(static_cast<int>(p.bandpass)) +
                              " Hz is not below half the sample rate",
                          p.line);
-  if (length < 0) {
-    length = 0;
-    for (const Part& p : parts) length = std::max(length, p.start + p.length + room.time);
-    if (length > kMaxSeconds)
-      throw ContentError("sound " + name + " lasts " + std::to_string(length) + " s, longer than " +
-                             std::to_string(static_cast<int>(kMaxSeconds)) + " s",
+  if (plan.length < 0) {
+    plan.length = 0;
+    for (const Part& p : plan.parts)
+      plan.length = std::max(plan.length, p.start + p.length + plan.room.time);
+    if (plan.length > kMaxSeconds)
+      throw ContentError("sound " + name + " lasts " + std::to_string(plan.length) +
+                             " s, longer than " + std::to_string(static_cast<int>(kMaxSeconds)) +
+                             " s",
                          params.line());
   }
-  clip->samples.assign(static_cast<size_t>(std::lround(length * clip->sampleRate)), 0.0f);
-  for (const Part& p : parts) {
-    size_t at = static_cast<size_t>(std::lround(p.start * clip->sampleRate));
+  return plan;
+}
+
+}  // namespace
+
+void checkSound(const std::string& name, const Value& params) {
+  plan(name, params);
+}
+
+std::shared_ptr<AudioClip> synthesize(const std::string& name, const Value& params) {
+  const Plan p = plan(name, params);
+  auto clip = std::make_shared<AudioClip>();
+  clip->name = name;
+  clip->sampleRate = p.sampleRate;
+  clip->samples.assign(static_cast<size_t>(std::lround(p.length * clip->sampleRate)), 0.0f);
+  for (const Part& part : p.parts) {
+    size_t at = static_cast<size_t>(std::lround(part.start * clip->sampleRate));
     if (at >= clip->samples.size()) continue;
-    std::vector<float> s = render(p, clip->sampleRate, clip->samples.size() - at);
+    std::vector<float> s = render(part, clip->sampleRate, clip->samples.size() - at);
     for (size_t i = 0; i < s.size(); ++i) clip->samples[at + i] += s[i];
   }
-  if (room.time > 0) addRoom(clip->samples, clip->sampleRate, room);
-  for (float& x : clip->samples) x = static_cast<float>(x * gain);
-  if (limited) softLimit(clip->samples, limit);
-  if (scaled) scaleToPeak(clip->samples, peak);
+  if (p.room.time > 0) addRoom(clip->samples, clip->sampleRate, p.room);
+  for (float& x : clip->samples) x = static_cast<float>(x * p.gain);
+  if (p.limited) softLimit(clip->samples, p.limit);
+  if (p.scaled) scaleToPeak(clip->samples, p.peak);
   for (float& x : clip->samples) x = std::clamp(x, -1.0f, 1.0f);
   return clip;
 }

@@ -1,14 +1,15 @@
 #include "engine/render/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <unordered_map>
 
@@ -60,6 +61,52 @@ SDL_Color toSdl(Color c) {
   return {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
 }
 
+void putBigEndian(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xff);
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data) {
+  putBigEndian(out, static_cast<uint32_t>(data.size()));
+  const size_t from = out.size();
+  out.append(type, 4);
+  out += data;
+  putBigEndian(out, static_cast<uint32_t>(crc32(
+                        0, reinterpret_cast<const Bytef*>(out.data() + from), out.size() - from)));
+}
+
+// RGBA rows as a PNG, compressed at zlib's fastest level: a screenshot is taken between frames,
+// and the default level costs more than drawing several of them. Each row is stored as its
+// difference from the one above, which keeps flat areas small.
+bool writePng(const std::string& path, const uint8_t* rgba, int w, int h) {
+  const size_t row = static_cast<size_t>(w) * 4;
+  std::string raw((row + 1) * h, '\0');
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* line = rgba + row * y;
+    char* to = raw.data() + (row + 1) * y;
+    to[0] = static_cast<char>(y == 0 ? 0 : 2);  // filter: none, then up
+    for (size_t i = 0; i < row; ++i)
+      to[1 + i] = static_cast<char>(y == 0 ? line[i] : line[i] - line[i - row]);
+  }
+  uLongf packedSize = compressBound(raw.size());
+  std::string packed(packedSize, '\0');
+  if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize,
+                reinterpret_cast<const Bytef*>(raw.data()), raw.size(), Z_BEST_SPEED) != Z_OK)
+    return false;
+  packed.resize(packedSize);
+  std::string png = "\x89PNG\r\n\x1a\n", header;
+  putBigEndian(header, static_cast<uint32_t>(w));
+  putBigEndian(header, static_cast<uint32_t>(h));
+  header += std::string("\x08\x06\x00\x00\x00", 5);  // 8 bits, RGBA, deflate, no interlace
+  putChunk(png, "IHDR", header);
+  putChunk(png, "IDAT", packed);
+  putChunk(png, "IEND", "");
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  // Closed by hand: a full disk shows only when the last bytes are flushed.
+  out.close();
+  return !out.fail();
+}
+
 // A quad ready to draw: four corners in pixels (bottom-left, bottom-right, top-right, top-left)
 // with their texture coordinates, plus what sorts it.
 struct Quad {
@@ -68,7 +115,8 @@ struct Quad {
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v0 is the top row
   SDL_Color color;
   BlendMode blend = BlendMode::Alpha;
-  bool affine = true;  // no perspective divide happened: a parallelogram on screen
+  bool affine = true;   // no perspective divide happened: a parallelogram on screen
+  bool opaque = false;  // every pixel of the texture is opaque
   int layer = 0, order = 0;
   float depth = 0;  // distance in front of the camera: far ones first
   size_t seq = 0;   // stable order for ties
@@ -78,7 +126,14 @@ struct CachedTexture {
   std::weak_ptr<Texture> owner;
   SDL_Texture* sdl = nullptr;
   uint64_t version = 0;
+  bool opaque = false;
 };
+
+bool allOpaque(const std::vector<uint8_t>& rgba) {
+  for (size_t i = 3; i < rgba.size(); i += 4)
+    if (rgba[i] != 255) return false;
+  return true;
+}
 
 struct CachedText {
   SDL_Texture* sdl = nullptr;
@@ -141,15 +196,19 @@ struct SdlRenderer::Impl {
 
   // The SDL texture of a picture, uploaded again when its version changed. Art that allows it
   // gives up its own pixels once uploaded.
-  SDL_Texture* texture(const std::shared_ptr<Texture>& tex) {
+  const CachedTexture* texture(const std::shared_ptr<Texture>& tex) {
     if (!tex || tex->width <= 0 || tex->height <= 0) return nullptr;
     CachedTexture& c = textures[tex.get()];
-    if (c.sdl && (c.owner.lock() != tex)) {  // the address was reused by a new picture
+    int w = 0, h = 0;
+    if (c.sdl) SDL_QueryTexture(c.sdl, nullptr, nullptr, &w, &h);
+    // The address was reused by a new picture, or the picture was made again at another size.
+    if (c.sdl && (c.owner.lock() != tex || w != tex->width || h != tex->height)) {
       SDL_DestroyTexture(c.sdl);
       c = {};
     }
-    if (c.sdl && c.version == tex->version) return c.sdl;
-    if (tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4) return c.sdl;
+    if (c.sdl && c.version == tex->version) return &c;
+    if (tex->rgba.size() < static_cast<size_t>(tex->width) * tex->height * 4)
+      return c.sdl ? &c : nullptr;
     if (!c.sdl) {
       c.sdl = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
                                 tex->width, tex->height);
@@ -160,8 +219,13 @@ struct SdlRenderer::Impl {
     }
     SDL_UpdateTexture(c.sdl, nullptr, tex->rgba.data(), tex->width * 4);
     c.version = tex->version;
+    c.opaque = allOpaque(tex->rgba);
     if (tex->pixelsOnlyForUpload) std::vector<uint8_t>().swap(tex->rgba);
-    return c.sdl;
+    return &c;
+  }
+  SDL_Texture* sdlTexture(const std::shared_ptr<Texture>& tex) {
+    const CachedTexture* c = texture(tex);
+    return c ? c->sdl : nullptr;
   }
 
   void dropUnused() {
@@ -240,8 +304,10 @@ struct SdlRenderer::Impl {
 
   void addSpriteQuad(const Mat4& mvp, Vec2 screen, const Sprite& s, float x0, float y0, float x1,
                      float y1, float uFrom, float uTo, Quad q) {
-    q.texture = texture(s.texture);
-    if (!q.texture) return;
+    const CachedTexture* c = texture(s.texture);
+    if (!c) return;
+    q.texture = c->sdl;
+    q.opaque = c->opaque;
     const float tw = static_cast<float>(s.texture->width);
     const float th = static_cast<float>(s.texture->height);
     const float u0 = s.rect.x / tw, u1 = (s.rect.x + s.rect.width) / tw;
@@ -302,7 +368,7 @@ struct SdlRenderer::Impl {
         float x0 = -size.x / 2, y0 = -size.y / 2;
         addSpriteQuad(mvp, screen, s, x0, y0, x0 + size.x * fill, y0 + size.y, 0, fill, q);
       } else if (auto* mat = dynamic_cast<Material*>(&d)) {
-        q.texture = texture(mat->mainTexture);
+        q.texture = sdlTexture(mat->mainTexture);
         if (!q.texture) continue;
         if (project(mvp, screen, -mat->size.x / 2, -mat->size.y / 2, mat->size.x / 2,
                     mat->size.y / 2, q))
@@ -341,7 +407,7 @@ struct SdlRenderer::Impl {
     for (Component* c : world.list<ParticleEffect>()) {
       auto& fx = static_cast<ParticleEffect&>(*c);
       if (!visible(fx) || fx.particles().empty()) continue;
-      SDL_Texture* tex = fx.sprite ? texture(fx.sprite->texture) : white;
+      SDL_Texture* tex = fx.sprite ? sdlTexture(fx.sprite->texture) : white;
       if (!tex) continue;
       float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
       if (fx.sprite && fx.sprite->texture) {
@@ -386,7 +452,7 @@ struct SdlRenderer::Impl {
 
   // A parallelogram whose sides are square to each other is a rotated (maybe mirrored) rect,
   // which SDL_RenderCopyExF draws several times faster than general geometry.
-  bool drawFast(const Quad& q) {
+  bool drawFast(const Quad& q, Vec2 screen) {
     if (!q.affine) return false;
     const SDL_FPoint p0 = q.corner[0], p1 = q.corner[1], p3 = q.corner[3];
     const float ex = p1.x - p0.x, ey = p1.y - p0.y;  // along the picture's width
@@ -405,12 +471,30 @@ struct SdlRenderer::Impl {
                  static_cast<int>(std::lround((q.v1 - q.v0) * th))};
     const float cx = p0.x + (ex + fx) / 2, cy = p0.y + (ey + fy) / 2;
     SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
-    SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
-    SDL_SetTextureAlphaMod(q.texture, q.color.a);
+    // A picture level and within half a percent of its own size is copied pixel for pixel,
+    // which the software renderer does several times faster than a scaled copy.
+    if (std::abs(angle) < 1e-4f && src.w > 0 && src.h > 0 &&
+        std::abs(w - static_cast<float>(src.w)) <= 0.005f * static_cast<float>(src.w) &&
+        std::abs(h - static_cast<float>(src.h)) <= 0.005f * static_cast<float>(src.h))
+      dst = {std::round(cx - static_cast<float>(src.w) / 2),
+             std::round(cy - static_cast<float>(src.h) / 2), static_cast<float>(src.w),
+             static_cast<float>(src.h)};
     int flip = mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE;
     if (q.u0 > q.u1) flip ^= SDL_FLIP_HORIZONTAL;
-    SDL_RenderCopyExF(renderer, q.texture, &src, &dst, angle * kRadToDeg, nullptr,
-                      static_cast<SDL_RendererFlip>(flip));
+    const bool turned = std::abs(angle) >= 1e-4f || flip != SDL_FLIP_NONE;
+    const bool scaled = dst.w != static_cast<float>(src.w) || dst.h != static_cast<float>(src.h);
+    // A turned, flipped or scaled copy goes through a scratch picture of its whole size on
+    // screen: a zoomed-in backdrop's would be tens of megabytes a frame, where its geometry is
+    // clipped to the screen. A backdrop overhanging the screen a little keeps the copy's look.
+    if ((turned || scaled) && dst.w * dst.h > 2 * screen.x * screen.y) return false;
+    SDL_SetTextureBlendMode(q.texture, blendOf(q));
+    SDL_SetTextureColorMod(q.texture, q.color.r, q.color.g, q.color.b);
+    SDL_SetTextureAlphaMod(q.texture, q.color.a);
+    if (!turned)
+      SDL_RenderCopyF(renderer, q.texture, &src, &dst);
+    else
+      SDL_RenderCopyExF(renderer, q.texture, &src, &dst, angle * kRadToDeg, nullptr,
+                        static_cast<SDL_RendererFlip>(flip));
     SDL_SetTextureColorMod(q.texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(q.texture, 255);
     return true;
@@ -422,16 +506,35 @@ struct SdlRenderer::Impl {
     const float t[4] = {q.v1, q.v1, q.v0, q.v0};
     for (int i = 0; i < 4; ++i) v[i] = {q.corner[i], q.color, {u[i], t[i]}};
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    SDL_SetTextureBlendMode(q.texture, blendOf(q));
     SDL_RenderGeometry(renderer, q.texture, v, 4, indices, 6);
   }
 
-  void drawQuads() {
-    for (const Quad& q : quads) {
-      const bool additive = q.blend == BlendMode::Additive;
-      if (additive) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_ADD);
-      if (!drawFast(q)) drawGeometry(q);
-      if (additive) SDL_SetTextureBlendMode(q.texture, SDL_BLENDMODE_BLEND);
+  // Opaque art drawn untinted needs no blending, which costs most of a copy.
+  static SDL_BlendMode blendOf(const Quad& q) {
+    if (q.blend == BlendMode::Additive) return SDL_BLENDMODE_ADD;
+    return q.opaque && q.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+  }
+
+  // An opaque, level picture over the whole output hides everything drawn before it.
+  static bool coversScreen(const Quad& q, Vec2 screen) {
+    if (blendOf(q) != SDL_BLENDMODE_NONE || !q.affine) return false;
+    float x0 = q.corner[0].x, x1 = x0, y0 = q.corner[0].y, y1 = y0;
+    for (const SDL_FPoint& p : q.corner) {
+      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
     }
+    const bool level = std::abs(q.corner[0].y - q.corner[1].y) < 0.01f &&
+                       std::abs(q.corner[0].x - q.corner[3].x) < 0.01f;
+    return level && x0 <= 0 && y0 <= 0 && x1 >= screen.x && y1 >= screen.y;
+  }
+
+  void drawQuads(Vec2 screen) {
+    size_t from = quads.size();
+    while (from > 0 && !coversScreen(quads[from - 1], screen)) --from;
+    if (from > 0) --from;  // the covering picture itself
+    for (size_t i = from; i < quads.size(); ++i)
+      if (!drawFast(quads[i], screen)) drawGeometry(quads[i]);
   }
 
   void drawCommand(const OverlayCommand& cmd) {
@@ -457,8 +560,9 @@ struct SdlRenderer::Impl {
       SDL_RenderFillRectF(renderer, &dst);
       return;
     }
-    SDL_Texture* tex = texture(cmd.texture);
+    SDL_Texture* tex = sdlTexture(cmd.texture);
     if (!tex) return;
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     const float tw = static_cast<float>(cmd.texture->width);
     const float th = static_cast<float>(cmd.texture->height);
     SDL_Rect src{0, 0, cmd.texture->width, cmd.texture->height};
@@ -480,7 +584,8 @@ struct SdlRenderer::Impl {
 
   void drawScene(World& world) {
     ++frame;
-    if (frame % 300 == 0) dropUnused();
+    // Often enough that pictures made again for a new window size do not linger.
+    if (frame % 60 == 0) dropUnused();
     const Vec2 screen = size();
     std::vector<Camera*> cams;
     for (Component* c : world.list<Camera>()) {
@@ -499,7 +604,7 @@ struct SdlRenderer::Impl {
         SDL_RenderClear(renderer);
       }
       collect(world, *cam, screen);
-      drawQuads();
+      drawQuads(screen);
     }
   }
 
@@ -521,13 +626,9 @@ struct SdlRenderer::Impl {
       ok = false;
       SDL_SetError("there is no folder %s", parent.c_str());
     }
-    // The file is closed by hand: a full disk shows only when the last bytes are flushed.
-    SDL_RWops* out = ok ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
-    if (out) {
-      ok = IMG_SavePNG_RW(shot, out, 0) == 0;
-      ok = SDL_RWclose(out) == 0 && ok;
-    } else {
+    if (ok && !writePng(path, static_cast<const uint8_t*>(shot->pixels), w, h)) {
       ok = false;
+      SDL_SetError("cannot write %s", path.c_str());
     }
     if (!ok) Log::error("screenshot " + path + " cannot be saved: " + SDL_GetError());
     if (shot) SDL_FreeSurface(shot);
@@ -578,7 +679,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::headless(int width, int height, const 
   auto impl = std::make_unique<Impl>();
   impl->headless = true;
   impl->options = options;
-  impl->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+  impl->surface = SDL_CreateRGBSurfaceWithFormat(
+      0, width, height, 32, options.windowFormat ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_RGBA32);
   if (impl->surface) impl->renderer = SDL_CreateSoftwareRenderer(impl->surface);
   if (!impl->renderer) {
     if (error) *error = std::string("no software renderer: ") + SDL_GetError();

@@ -20,6 +20,9 @@ class SdlRenderer final : public Renderer {
   struct Options {
     std::string fontPath;  // empty: DejaVu Sans found through fontconfig
     bool vsync = true;     // window only
+    // Headless only: draw into XRGB8888, the format of a desktop window's surface, instead of
+    // RGBA (benchmarks measure both).
+    bool windowFormat = false;
   };
 
   // Draws into the window every frame. Null (with a message in error) when SDL refuses.
