@@ -106,10 +106,9 @@ int App::run(const char* argv0) {
   opt_.dataDir = fs::absolute(opt_.dataDir).lexically_normal().string();
   if (!prepareDataFolder(opt_.dataDir,
                          {SqliteSettingsStore::kFileName, LocalGameServices::kFileName,
-                          DesktopHost::kAnalyticsFile, DataFolderLock::kFileName})) {
-    std::cerr << "gunsim: the data folder " << opt_.dataDir << " cannot be used\n";
-    return kUsage;
-  }
+                          DesktopHost::kAnalyticsFile, DataFolderLock::kFileName}))
+    std::cerr << "gunsim: the data folder " << opt_.dataDir
+              << " cannot be used; the game plays, but keeps nothing after this run\n";
   // Content and script are checked before any window opens: a broken file stops the run here.
   if (!loadContent(argv0) || !readScript() || !display_.open(opt_))
     return stopSignal() ? 128 + stopSignal() : kUsage;

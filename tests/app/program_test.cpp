@@ -208,6 +208,19 @@ TEST_F(Program, WithoutADataFolderEveryFileGoesUnderTheXdgDataHome) {
   EXPECT_TRUE(fs::exists(data / "settings.db"));
 }
 
+// A data folder that cannot be made (a file stands where it should go) is said once on the
+// console; the game still plays the run, it only keeps nothing afterwards.
+TEST_F(Program, ADataFolderThatCannotBeMadeIsSaidAndTheGamePlaysOn) {
+  write("blocker", "a file, not a folder");
+  write("content/scenes/S.yaml", "scene: S\nbuildIndex: 0\n");
+  Outcome r = run("--headless --frames 30 --content " + (dir / "content").string() +
+                  " --data-dir " + (dir / "blocker" / "data").string());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("cannot be used; the game plays, but keeps nothing after this run"),
+            std::string::npos)
+      << r.err;
+}
+
 // Whatever the umask, the data folder and everything in it are the player's alone; links planted
 // in place of its files (the settings store, a picture of the art cache) are set aside, and what
 // they point at is never written.
