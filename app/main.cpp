@@ -69,6 +69,10 @@ using WebDownloads = CurlDownloads;
 constexpr int kUsage = 2;
 // How long the end waits for the last save to reach the disk.
 constexpr double kEndSaveSeconds = 3;
+#ifdef __EMSCRIPTEN__
+// How often a page saves what the game stored, in frames.
+constexpr long kPageSaveFrames = 60;
+#endif
 
 class App {
  public:
@@ -80,6 +84,7 @@ class App {
   // The page is hidden (another tab, the phone locked, the page closing): what was played is
   // saved, since the page may never come back.
   void pageHidden();
+  void pageFrame();
   // For the page's tests and a developer's console: where a named object is on screen ("x y" in
   // pixels from the bottom left, empty when it is not there), and a value's state line.
   std::string where(const std::string& name);
@@ -150,7 +155,7 @@ class App {
     long count = 0;
     double totalMs = 0, mostMs = 0;
   } frames_;
-  bool framed_ = false;
+  long pageFrames_ = 0;
 #endif
 };
 
@@ -222,7 +227,11 @@ bool App::loadContent(const char* argv0) {
   }
   try {
     ContentOptions co;
+#ifndef __EMSCRIPTEN__
+    // A page's files live in its memory and go to IndexedDB on every save: its drawings stay
+    // in memory alone.
     co.cacheDir = (fs::path(opt_.dataDir) / "cache").string();
+#endif
     co.pixelDensity = artDensity(opt_);
     density_.emplace(co.pixelDensity);
     contentDir_ = opt_.contentDir.empty() ? defaultContentDir(argv0) : opt_.contentDir;
@@ -416,22 +425,25 @@ void App::runInPage(const char* argv0) {
   pageEvents_.emplace(*world_, display_.window(), display_.renderer(), effects_);
   pageLoop_ = std::make_unique<Loop>(loopParts(&*pageEvents_));
   probe_ = std::make_unique<ScriptRunner>(*world_, scriptHooks(), "page");
-  emscripten_set_main_loop_arg(
-      [](void* app) {
-        auto& self = *static_cast<App*>(app);
-        const double began = emscripten_get_now();
-        const bool going = self.pageLoop_->step();
-        const double took = emscripten_get_now() - began;
-        if (!std::exchange(self.framed_, true)) EM_ASM(Module.gunsimPage.framed());
-        ++self.frames_.count;
-        self.frames_.totalMs += took;
-        self.frames_.mostMs = std::max(self.frames_.mostMs, took);
-        if (going) return;
-        emscripten_cancel_main_loop();
-        self.finish(0);
-        std::cout << "gunsim: the game has ended; reload the page to play again" << std::endl;
-      },
-      this, 0, false);
+  emscripten_set_main_loop_arg([](void* app) { static_cast<App*>(app)->pageFrame(); }, this, 0,
+                               false);
+}
+
+void App::pageFrame() {
+  const double began = emscripten_get_now();
+  const bool going = pageLoop_->step();
+  const double took = emscripten_get_now() - began;
+  if (pageFrames_++ == 0) EM_ASM(Module.gunsimPage.framed());
+  // A page can be closed at any moment without time to save: what the game stored is saved
+  // within a second.
+  if (pageFrames_ % kPageSaveFrames == 0) world_->settings().save();
+  ++frames_.count;
+  frames_.totalMs += took;
+  frames_.mostMs = std::max(frames_.mostMs, took);
+  if (going) return;
+  emscripten_cancel_main_loop();
+  finish(0);
+  std::cout << "gunsim: the game has ended; reload the page to play again" << std::endl;
 }
 
 std::string App::where(const std::string& name) {

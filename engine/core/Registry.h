@@ -62,14 +62,18 @@ struct FieldTraits<int> {
   static void assign(int& f, const Value& v, FieldContext&) { f = v.asInt(); }
   static Value read(int f) { return Value::number(f); }
 };
-template <>
-struct FieldTraits<long> {
+// The wide whole numbers: std::int64_t is long on one system and long long on another (the
+// browser's), and both must convert.
+template <class T>
+struct WideFieldTraits {
   static constexpr const char* type = "int";
-  static void assign(long& f, const Value& v, FieldContext&) {
-    f = static_cast<long>(v.asNumber());
-  }
-  static Value read(long f) { return Value::number(static_cast<double>(f)); }
+  static void assign(T& f, const Value& v, FieldContext&) { f = static_cast<T>(v.asNumber()); }
+  static Value read(T f) { return Value::number(static_cast<double>(f)); }
 };
+template <>
+struct FieldTraits<long> : WideFieldTraits<long> {};
+template <>
+struct FieldTraits<long long> : WideFieldTraits<long long> {};
 template <>
 struct FieldTraits<float> {
   static constexpr const char* type = "float";

@@ -174,9 +174,10 @@ try {
   const reloaded = new Console(page);
   await page.reload({ waitUntil: "load" });
   await reloaded.waitFor("main menu after the reload", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
+  await sleep(1000);
   await page.evaluate(() => Module.ccall("gunsim_state", null, ["string"], ["_gplay.ukupnometkova"]));
   const total = await reloaded.waitFor("the total", (e) => e.ev === "state" && e.name === "_gplay.ukupnometkova");
-  if (total.value !== 3) fail("after the reload the total is " + total.value + ", not 3");
+  if (total.value !== 3) fail("after the reload the total is " + total.value + ", not 3; the page said:\n" + reloaded.lines.filter((l) => /store|state|saved|error/.test(l)).join("\n"));
   await page.screenshot({ path: path.join(shots, "menu-1280x720.png") });
   const errors = [...log.lines, ...reloaded.lines].filter((l) => l.startsWith("page error"));
   if (errors.length) fail("the page threw:\n" + errors.join("\n"));
