@@ -89,7 +89,8 @@ class App {
   // pixels from the bottom left, empty when it is not there), and a value's state line.
   std::string where(const std::string& name);
   void printState(const std::string& name);
-  // The frames since the last call, as JSON: their number, mean and longest in milliseconds.
+  // The frames since the last call, as JSON: their number, how many a second came, and the
+  // mean and longest time the game's work in one took, in milliseconds.
   std::string frameStats();
   void deviceTilt(Vec3 g) {
     if (pageEvents_) pageEvents_->deviceTilt(g);
@@ -152,6 +153,7 @@ class App {
   std::unique_ptr<ScriptRunner> probe_;
   // How long the page's frames took (the game's own work in them), since the last look.
   struct FrameTimes {
+    double sinceMs = 0;  // the page's clock when counting began
     long count = 0;
     double totalMs = 0, mostMs = 0;
   } frames_;
@@ -461,9 +463,12 @@ void App::printState(const std::string& name) {
 }
 
 std::string App::frameStats() {
-  const FrameTimes f = std::exchange(frames_, {});
+  const double now = emscripten_get_now();
+  const FrameTimes f = std::exchange(frames_, {.sinceMs = now});
   const long n = f.count;
+  const double seconds = (now - f.sinceMs) / 1000;
   return "{\"frames\":" + std::to_string(n) +
+         ",\"perSecond\":" + jsonNumber(seconds > 0 ? std::round(n / seconds * 10) / 10 : 0) +
          ",\"meanMs\":" + jsonNumber(n ? std::round(f.totalMs / n * 100) / 100 : 0) +
          ",\"mostMs\":" + jsonNumber(std::round(f.mostMs * 100) / 100) + "}";
 }

@@ -103,7 +103,18 @@ async function touch(page, name, holdMs = 120) {
 }
 
 async function frameStats(page) {
-  return page.evaluate(() => Module.ccall("gunsim_frame_stats", "string", [], []));
+  return JSON.parse(await page.evaluate(() => Module.ccall("gunsim_frame_stats", "string", [], [])));
+}
+
+// A value the game holds, through its state line.
+async function state(page, log, name) {
+  const mark = log.lines.length;
+  await page.evaluate((n) => Module.ccall("gunsim_state", null, ["string"], [n]), name);
+  for (const end = Date.now() + 5000; Date.now() < end; await sleep(20)) {
+    const line = log.since(mark).trace.find((e) => e.ev === "state" && e.name === name);
+    if (line) return line.value;
+  }
+  fail("no state line for " + name);
 }
 
 const chromium = findChromium();
@@ -175,10 +186,33 @@ try {
   await page.reload({ waitUntil: "load" });
   await reloaded.waitFor("main menu after the reload", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
   await sleep(1000);
-  await page.evaluate(() => Module.ccall("gunsim_state", null, ["string"], ["_gplay.ukupnometkova"]));
-  const total = await reloaded.waitFor("the total", (e) => e.ev === "state" && e.name === "_gplay.ukupnometkova");
-  if (total.value !== 3) fail("after the reload the total is " + total.value + ", not 3; the page said:\n" + reloaded.lines.filter((l) => /store|state|saved|error/.test(l)).join("\n"));
+  const total = await state(page, reloaded, "_gplay.ukupnometkova");
+  if (total !== 3) fail("after the reload the total is " + total + ", not 3");
   await page.screenshot({ path: path.join(shots, "menu-1280x720.png") });
+
+  // The busiest gun screen, for the figures: handgun 4 firing a held burst.
+  await touch(page, "@_startMenu.handgun");
+  await reloaded.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
+  await sleep(1000);
+  for (let i = 0; i < 13 && (await state(page, reloaded, "_gameControl.gunNum")) !== 4; ++i) {
+    await touch(page, "nextArrow");
+    await sleep(400);
+  }
+  await touch(page, "HandgunMenu(Clone)");
+  await reloaded.waitFor("handgun 4", (e) => e.ev === "spawn" && e.name === "4(Clone)");
+  await sleep(1500);
+  for (const control of ["magInBtn", "safetyBtn", "safetyBtn", "rackBtn"]) {
+    await touch(page, control);
+    await sleep(600);
+  }
+  const fire = await where(page, "fireBtn");
+  await frameStats(page);
+  await page.touchscreen.touchStart(fire.x, fire.y);
+  await sleep(1500);
+  figures.burstFrames = await frameStats(page);
+  await page.touchscreen.touchEnd();
+  figures.burstShots = reloaded.trace.filter((e) => e.ev === "sound" && e.obj === "Telo").length;
+  await page.screenshot({ path: path.join(shots, "burst-1280x720.png") });
   const errors = [...log.lines, ...reloaded.lines].filter((l) => l.startsWith("page error"));
   if (errors.length) fail("the page threw:\n" + errors.join("\n"));
   console.log("web test: three shots by touch, total 3, kept over a reload");
