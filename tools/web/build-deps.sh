@@ -30,32 +30,29 @@ JOBS=${JOBS:-$(nproc)}
 SUDO=
 [ "$(id -u)" = 0 ] || SUDO=sudo
 
-# Debian source package, and the binary package whose candidate version names it.
-SOURCES="zlib:zlib1g-dev freetype:libfreetype-dev libsdl2:libsdl2-dev
-libsdl2-image:libsdl2-image-dev libsdl2-ttf:libsdl2-ttf-dev
-yaml-cpp:libyaml-cpp-dev sqlite3:libsqlite3-dev"
+# The -dev packages whose source packages are built; their candidate
+# versions pick the source versions.
+DEV_PACKAGES="zlib1g-dev libfreetype-dev libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+libyaml-cpp-dev libsqlite3-dev"
 
-# The source version is the binary's, unless the binary was rebuilt alone
-# (then apt shows "Source: name (version)").
-source_version() {
-  apt-cache show --no-all-versions "$1" 2>/dev/null | awk '
-    /^Source: .*\(/ { gsub(/[()]/, "", $3); src = $3 }
-    /^Version:/ { ver = $2 }
-    END { print (src != "" ? src : ver) }'
-}
-
+# NAME=VERSION for each source package, from apt's local lists. The source
+# version is the binary's unless the binary was rebuilt alone (then apt shows
+# "Source: name (version)").
 versions() {
-  local entry
-  for entry in $SOURCES; do
-    echo "${entry%%:*}=$(source_version "${entry#*:}")"
-  done
+  # shellcheck disable=SC2086
+  apt-cache show --no-all-versions $DEV_PACKAGES 2>/dev/null | awk '
+    /^Source:/ { src = $2; sv = $3; gsub(/[()]/, "", sv) }
+    /^Version:/ { ver = $2 }
+    /^$/ { if (src != "") print src "=" (sv != "" ? sv : ver); src = sv = ver = "" }'
 }
 
-if [ -z "$(source_version libsdl2-dev)" ]; then
-  $SUDO apt-get update -qq
-fi
 VERSIONS=$(versions)
-FINGERPRINT="$(sha256sum "$0" | cut -d' ' -f1) $(echo $VERSIONS)"
+if [ "$(echo "$VERSIONS" | wc -w)" -ne 7 ]; then
+  $SUDO apt-get update -qq
+  VERSIONS=$(versions)
+  [ "$(echo "$VERSIONS" | wc -w)" -eq 7 ] || { echo "apt knows not all of: $DEV_PACKAGES" >&2; exit 1; }
+fi
+FINGERPRINT="$(sha256sum "$0" | cut -d' ' -f1) $(echo "$VERSIONS" | tr '\n' ' ')"
 if [ -f "$PREFIX/.complete" ] && [ "$(cat "$PREFIX/.complete")" = "$FINGERPRINT" ]; then
   echo "web deps up to date in $PREFIX"
   exit 0
@@ -67,32 +64,37 @@ for pkg in dpkg-dev tcl; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || need="$need $pkg"
 done
 if [ -n "$need" ]; then
+  # shellcheck disable=SC2086
   $SUDO apt-get install -y -qq $need
 fi
 
+step() { echo "== $1 ($(date +%T))"; }
+
 # --- fetch the sources (a temporary deb-src entry, removed on any exit) ---
+SRC_LIST=
+drop_src_list() {
+  [ -n "$SRC_LIST" ] || return 0
+  $SUDO rm -f "$SRC_LIST"
+  SRC_LIST=
+  $SUDO apt-get update -qq || true
+}
+
 fetch_sources() {
-  local list=/etc/apt/sources.list.d/gunsim-src.sources
   local main=/etc/apt/sources.list.d/debian.sources
-  # shellcheck disable=SC2064
-  trap "$SUDO rm -f $list; $SUDO apt-get update -qq || true" EXIT
+  trap drop_src_list EXIT
   if [ -f "$main" ]; then
-    sed -e 's/^Types:.*/Types: deb-src/' "$main" | $SUDO tee "$list" >/dev/null
+    SRC_LIST=/etc/apt/sources.list.d/gunsim-src.sources
+    sed -e 's/^Types:.*/Types: deb-src/' "$main" | $SUDO tee "$SRC_LIST" >/dev/null
   else
-    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
-      $SUDO tee "${list%.sources}.list" >/dev/null
-    list=${list%.sources}.list
-    trap "$SUDO rm -f $list; $SUDO apt-get update -qq || true" EXIT
+    SRC_LIST=/etc/apt/sources.list.d/gunsim-src.list
+    grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' | $SUDO tee "$SRC_LIST" >/dev/null
   fi
   $SUDO apt-get update -qq
-  local entry name ver
+  local entry
   for entry in $VERSIONS; do
-    name=${entry%%=*} ver=${entry#*=}
-    (cd "$WORK/dl" && apt-get source --download-only -qq "$name=$ver")
+    (cd "$WORK/dl" && apt-get source --download-only -qq "$entry")
   done
-  $SUDO rm -f "$list"
-  $SUDO apt-get update -qq
-  trap - EXIT
+  drop_src_list
 }
 
 unpack() {
@@ -100,7 +102,9 @@ unpack() {
   for entry in $VERSIONS; do
     name=${entry%%=*} ver=${entry#*=}
     dsc=$(ls "$WORK/dl/${name}_${ver#*:}.dsc")
-    rm -rf "$WORK/$name"
+    rm -rf "${WORK:?}/$name"
+    # apt checked these files against Debian's signed index when it fetched
+    # them; the .dsc's own signature would need debian-keyring.
     dpkg-source --no-check -x "$dsc" "$WORK/$name" >/dev/null
   done
 }
@@ -111,6 +115,7 @@ for entry in $VERSIONS; do
   name=${entry%%=*} ver=${entry#*=}
   [ -f "$WORK/dl/${name}_${ver#*:}.dsc" ] || have_all=
 done
+step sources
 [ -n "$have_all" ] || fetch_sources
 unpack
 
@@ -128,7 +133,8 @@ fi
 } >"$EM_CONFIG"
 printf "FROZEN_CACHE = False\nCACHE = '%s'\n" "$PREFIX/cache" >>"$EM_CONFIG"
 
-export CFLAGS="-O2" CXXFLAGS="-O2"
+# The game catches yaml-cpp's exceptions, so C++ is built with them on.
+export CFLAGS="-O2" CXXFLAGS="-O2 -fexceptions"
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig"
 export PKG_CONFIG_PATH=
 mkdir -p "$PREFIX/lib/pkgconfig" "$PREFIX/include"
@@ -144,8 +150,6 @@ cmake_build() { # SRC-DIR CMAKE-ARGS...
   cmake --build "$src/build-web" -j "$JOBS" >>"$src/build-web.log"
   cmake --install "$src/build-web" >>"$src/build-web.log"
 }
-
-step() { echo "== $1 ($(date +%T))"; }
 
 # Every library here is static, so dependencies go in Requires: a plain
 # `pkg-config --libs` then links as fully as `--static` does.

@@ -78,7 +78,15 @@ bool check_yaml() {
   std::string name = n["name"].as<std::string>();
   int first = n["rings"][0].as<int>();
   std::printf("yaml name=%s rings=%zu first=%d\n", name.c_str(), n["rings"].size(), first);
-  return (name == "target" && first == 10) || fail("yaml", "wrong values");
+  if (name != "target" || first != 10) return fail("yaml", "wrong values");
+  // Bad content must reach the caller as an exception, as the game relies on.
+  try {
+    YAML::Load("rings: [10, 9");
+  } catch (const YAML::ParserException& e) {
+    std::printf("yaml error caught at line %d\n", e.mark.line + 1);
+    return true;
+  }
+  return fail("yaml", "bad input was accepted");
 }
 
 bool draw_frame(SDL_Renderer* ren, TTF_Font* font) {

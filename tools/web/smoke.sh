@@ -18,9 +18,9 @@ export EM_CONFIG="$PREFIX/emscripten.config" NODE_PATH=/usr/share/nodejs
 export PKG_CONFIG_LIBDIR="$PREFIX/lib/pkgconfig" PKG_CONFIG_PATH=
 
 # shellcheck disable=SC2046
-em++ -std=c++20 -O2 "$HERE/smoke.cpp" -o "$OUT/smoke.html" \
+em++ -std=c++20 -O2 -fexceptions "$HERE/smoke.cpp" -o "$OUT/smoke.html" \
   $(pkg-config --cflags --libs SDL2_image SDL2_ttf yaml-cpp sqlite3) \
-  -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0 \
+  -fexceptions -sALLOW_MEMORY_GROWTH=1 -sMINIFY_HTML=0 \
   --embed-file /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf@/DejaVuSans.ttf
 
 python3 -m http.server "$PORT" --bind 127.0.0.1 --directory "$OUT" >"$OUT/http.log" 2>&1 &
