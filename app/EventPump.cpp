@@ -316,12 +316,13 @@ void EventPump::tilt(float dt) {
   keyTilt_ = keyTilt_ + (want - keyTilt_) * ease;
 
   const Vec2 pad = stick(SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY);
+  input_.setStick(aimingStick(k));
+  if (device_ && !dragging_ && pad.length() == 0) return input_.setAcceleration(*device_);
   Vec2 t = dragging_ ? dragTilt_ : pad.length() > 0 ? pad : keyTilt_;
   t.x = std::clamp(t.x, -1.0f, 1.0f);
   t.y = std::clamp(t.y, -1.0f, 1.0f);
   float z2 = std::max(0.0f, 1 - t.x * t.x - t.y * t.y);
   input_.setAcceleration({t.x, t.y, -std::sqrt(z2)});
-  input_.setStick(aimingStick(k));
 }
 
 // The right stick, else the d-pad, else the arrow keys.

@@ -17,6 +17,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -43,6 +44,9 @@ class EventPump {
   // Eases the tilt toward the arrow keys held for dt seconds and gives it to the accelerometer,
   // unless a drag or a controller's left stick tilts it; sets the aiming stick.
   void tilt(float dt);
+  // The device's own accelerometer (a phone's browser), in g: it tilts the phone from now on,
+  // unless a drag or a controller's left stick does.
+  void deviceTilt(Vec3 g) { device_ = g; }
 
  private:
   void key(const SDL_KeyboardEvent& e);
@@ -73,6 +77,7 @@ class EventPump {
   bool closed_ = false;
   // How far the phone is from level, in g: eased toward the arrow keys, or set by a drag.
   Vec2 keyTilt_, dragTilt_;
+  std::optional<Vec3> device_;
   bool dragging_ = false;
   // An SDL finger's touch id.
   std::map<SDL_FingerID, int> fingers_;

@@ -21,11 +21,15 @@ void Loop::runScript(ScriptRunner& runner, const std::vector<ScriptCommand>& scr
 }
 
 void Loop::runFrames(std::optional<long> limit) {
-  for (long n = 0; !limit || n < *limit; ++n) {
-    readEvents();
-    if (stopped()) return;
-    frame();
+  for (long n = 0; (!limit || n < *limit) && step(); ++n) {
   }
+}
+
+bool Loop::step() {
+  readEvents();
+  if (stopped()) return false;
+  frame();
+  return true;
 }
 
 bool Loop::stopped() const {

@@ -38,6 +38,9 @@ class Loop {
   void runScript(ScriptRunner& runner, const std::vector<ScriptCommand>& script);
   // Runs `limit` frames, or, with none, until the run is stopped.
   void runFrames(std::optional<long> limit);
+  // One frame, for a caller that owns the loop (the browser's animation frames). False, and no
+  // frame, once the run is stopped.
+  bool step();
   // True once the window is closed, the game has quit or an end signal has come.
   bool stopped() const;
 

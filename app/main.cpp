@@ -1,11 +1,16 @@
-// gunsim: the window program, the headless runner and the scripted tracer. From the flags to the
-// end of a run: the content is loaded and checked, the display opened, the world given the
-// desktop's services, and the script and the frames run. Every clean end (the window closed, the
-// game quitting, the script or the frames done, SIGTERM or SIGINT) stores the bullet total and
-// saves the settings. A second program on the same data folder plays but saves nothing.
-#include <malloc.h>
+// gunsim: the window program, the headless runner and the scripted tracer, and the same game in
+// a browser page. From the flags to the end of a run: the content is loaded and checked, the
+// display opened, the world given the desktop's (or the browser's) services, and the script and
+// the frames run. Every clean end (the window closed, the game quitting, the script or the
+// frames done, SIGTERM or SIGINT) stores the bullet total and saves the settings; a page saves
+// them whenever it is hidden. A second program on the same data folder plays but saves nothing.
 #include <signal.h>
 #include <sys/stat.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
+#include <malloc.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -35,7 +40,12 @@
 #include "engine/core/World.h"
 #include "engine/host/RecordingHost.h"
 #include "engine/platform/NullPlatform.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web/WebHost.h"
+#include "engine/platform/web/FetchDownloads.h"
+#else
 #include "engine/platform/curl/CurlDownloads.h"
+#endif
 #include "engine/platform/files/DiskFiles.h"
 #include "engine/platform/sdl/SdlImageCodec.h"
 #include "engine/platform/sdl/SdlUrlOpener.h"
@@ -47,6 +57,12 @@ using namespace gunsim;
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+using WebDownloads = FetchDownloads;
+#else
+using WebDownloads = CurlDownloads;
+#endif
+
 constexpr int kUsage = 2;
 // How long the end waits for the last save to reach the disk.
 constexpr double kEndSaveSeconds = 3;
@@ -55,8 +71,25 @@ class App {
  public:
   explicit App(Options o) : opt_(std::move(o)) {}
   int run(const char* argv0);
+#ifdef __EMSCRIPTEN__
+  // Starts the game in the page; its frames then come with the browser's animation frames.
+  void runInPage(const char* argv0);
+  // The page is hidden (another tab, the phone locked, the page closing): what was played is
+  // saved, since the page may never come back.
+  void pageHidden();
+  void deviceTilt(Vec3 g) {
+    if (pageEvents_) pageEvents_->deviceTilt(g);
+  }
+  void cameraAnswered(bool granted) {
+    if (webHost_) webHost_->cameraAnswered(granted);
+  }
+#endif
 
  private:
+  // Everything up to the first frame; a status to end with, or none.
+  std::optional<int> start(const char* argv0);
+  // The status of the run, from how its frames ended; the total stored, the settings saved.
+  int finish(int status);
   void showLog(const LogLine& line);
   bool loadContent(const char* argv0);
   bool readScript();
@@ -67,6 +100,8 @@ class App {
   bool outputWritten();
   void showHostCalls();
   void startScene();
+  void startClock();
+  Loop::Parts loopParts(EventPump* events);
   int play();
   ScriptRunner::Hooks scriptHooks();
   void beforeFrame();
@@ -88,7 +123,7 @@ class App {
   std::unique_ptr<DiskFiles> files_;
   std::unique_ptr<DataFolderLock> lock_;
   std::unique_ptr<SqliteSettingsStore> store_;
-  std::unique_ptr<CurlDownloads> downloads_;
+  std::unique_ptr<WebDownloads> downloads_;
   std::unique_ptr<SdlUrlOpener> urls_;
   FixedStepClock fixedClock_{1.0f / 60.0f};
   std::unique_ptr<RealTimeClock> realClock_;
@@ -96,9 +131,19 @@ class App {
   std::unique_ptr<World> world_;
   std::ofstream traceFile_;
   std::unique_ptr<Tracer> tracer_;
+#ifdef __EMSCRIPTEN__
+  std::unique_ptr<WebHost> webHost_;
+  std::optional<EventPump> pageEvents_;
+  std::unique_ptr<Loop> pageLoop_;
+#endif
 };
 
 int App::run(const char* argv0) {
+  if (std::optional<int> status = start(argv0)) return *status;
+  return finish(play());
+}
+
+std::optional<int> App::start(const char* argv0) {
   Log::addSink([this](const LogLine& l) { showLog(l); });
   // Every file of the run is kept in the data folder, the art cache too.
   if (opt_.dataDir.empty()) opt_.dataDir = defaultDataFolder();
@@ -121,8 +166,10 @@ int App::run(const char* argv0) {
   showHostCalls();
   warnOfOtherProgram();
   startScene();
+  return std::nullopt;
+}
 
-  int status = play();
+int App::finish(int status) {
   if (int sig = stopSignal()) {
     std::cerr << "gunsim: ended by signal " << sig << "\n";
     status = 128 + sig;
@@ -204,6 +251,10 @@ void App::setUpServices() {
   if (opt_.script.empty() || opt_.dev) {
     desktopHost_ = std::make_unique<DesktopHost>(*world_, effects, opt_.dataDir);
     s.host = desktopHost_.get();
+#ifdef __EMSCRIPTEN__
+    webHost_ = std::make_unique<WebHost>(*desktopHost_);
+    s.host = webHost_.get();
+#endif
   }
   localServices_ = std::make_unique<LocalGameServices>(*world_, effects, opt_.dataDir);
   s.gameServices = localServices_.get();
@@ -213,9 +264,13 @@ void App::setUpServices() {
   lock_ = std::make_unique<DataFolderLock>(opt_.dataDir);
   SqliteSettingsStore::Options storeOptions;
   storeOptions.readOnly = !lock_->held();
+#ifdef __EMSCRIPTEN__
+  // The data folder lives in the page's memory; each commit is copied on to IndexedDB.
+  storeOptions.committed = [] { EM_ASM(Module.gunsimPage.keepFiles()); };
+#endif
   store_ = std::make_unique<SqliteSettingsStore>(
       (fs::path(opt_.dataDir) / SqliteSettingsStore::kFileName).string(), storeOptions);
-  downloads_ = std::make_unique<CurlDownloads>(
+  downloads_ = std::make_unique<WebDownloads>(
       *codec_, DownloadLimits{},
       std::vector<std::string>{opt_.dataDir,
                                fs::absolute(contentDir_).lexically_normal().string()});
@@ -295,23 +350,31 @@ void App::startScene() {
   }
 }
 
-// The script's commands, then the frames the options ask for.
-int App::play() {
+void App::startClock() {
   if (opt_.fixedStep()) {
     world_->setClock(fixedClock_);
   } else {
     realClock_ = std::make_unique<RealTimeClock>();
     world_->setClock(*realClock_);
   }
+}
+
+Loop::Parts App::loopParts(EventPump* events) {
+  return {.world = *world_,
+          .renderer = display_.renderer(),
+          .effects = effects_,
+          .application = application_,
+          .events = events,
+          .fixedClock = opt_.fixedStep() ? &fixedClock_ : nullptr,
+          .beforeFrame = [this] { beforeFrame(); }};
+}
+
+// The script's commands, then the frames the options ask for.
+int App::play() {
+  startClock();
   std::optional<EventPump> events;
   if (display_.window()) events.emplace(*world_, display_.window(), display_.renderer(), effects_);
-  Loop loop({.world = *world_,
-             .renderer = display_.renderer(),
-             .effects = effects_,
-             .application = application_,
-             .events = events ? &*events : nullptr,
-             .fixedClock = opt_.fixedStep() ? &fixedClock_ : nullptr,
-             .beforeFrame = [this] { beforeFrame(); }});
+  Loop loop(loopParts(events ? &*events : nullptr));
   if (!opt_.script.empty()) {
     ScriptRunner::Hooks hooks = scriptHooks();
     hooks.stopped = [&loop] { return loop.stopped(); };
@@ -326,6 +389,33 @@ int App::play() {
   loop.runFrames(opt_.frameLimit());
   return 0;
 }
+
+#ifdef __EMSCRIPTEN__
+void App::runInPage(const char* argv0) {
+  if (start(argv0)) {
+    std::cerr << "gunsim: the game cannot start in this page\n";
+    return;
+  }
+  startClock();
+  pageEvents_.emplace(*world_, display_.window(), display_.renderer(), effects_);
+  pageLoop_ = std::make_unique<Loop>(loopParts(&*pageEvents_));
+  emscripten_set_main_loop_arg(
+      [](void* app) {
+        auto& self = *static_cast<App*>(app);
+        if (self.pageLoop_->step()) return;
+        emscripten_cancel_main_loop();
+        self.finish(0);
+        std::cout << "gunsim: the game has ended; reload the page to play again" << std::endl;
+      },
+      this, 0, false);
+}
+
+void App::pageHidden() {
+  if (!world_) return;
+  _gplay::storeTotal(*world_);
+  world_->settings().save();
+}
+#endif
 
 ScriptRunner::Hooks App::scriptHooks() {
   ScriptRunner::Hooks hooks;
@@ -353,10 +443,29 @@ void App::beforeFrame() {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The game a page plays, and what the page tells it.
+App* thePage = nullptr;
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void gunsim_page_hidden() {
+  if (thePage) thePage->pageHidden();
+}
+EMSCRIPTEN_KEEPALIVE void gunsim_device_tilt(float x, float y, float z) {
+  if (thePage) thePage->deviceTilt({x, y, z});
+}
+EMSCRIPTEN_KEEPALIVE void gunsim_camera_answer(int granted) {
+  if (thePage) thePage->cameraAnswered(granted != 0);
+}
+}
+#endif
+
 int main(int argc, char** argv) {
+#ifndef __EMSCRIPTEN__
   // Pictures come and go in megabytes. Left to itself, glibc raises its mmap threshold after the
   // first big free and then keeps later pictures on the heap, which never shrinks back.
   mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
   // Whatever the game or its libraries create is the player's alone.
   ::umask(077);
   // SIGTERM and SIGINT end the run at the next frame (or wait) like closing the window does.
@@ -377,6 +486,13 @@ int main(int argc, char** argv) {
     std::cout << usageText();
     return 0;
   }
+#ifdef __EMSCRIPTEN__
+  // The page's animation frames go on after main returns, so the game outlives it.
+  thePage = new App(std::move(options));
+  thePage->runInPage(argv[0]);
+  return 0;
+#else
   App app(std::move(options));
   return app.run(argv[0]);
+#endif
 }

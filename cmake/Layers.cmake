@@ -16,6 +16,12 @@ endfunction()
 # A library of every .cpp and .h in folder (relative to the current list file), of the given kind.
 function(gunsim_layer_library name kind folder)
   file(GLOB sources CONFIGURE_DEPENDS ${folder}/*.cpp ${folder}/*.h)
+  # Name.desktop.cpp is built for the desktop only, Name.web.cpp for the browser only.
+  if(GUNSIM_WEB)
+    list(FILTER sources EXCLUDE REGEX "\\.desktop\\.cpp$")
+  else()
+    list(FILTER sources EXCLUDE REGEX "\\.web\\.cpp$")
+  endif()
   add_library(${name} STATIC ${sources})
   set_target_properties(${name} PROPERTIES GUNSIM_KIND ${kind})
   if(ARGN)

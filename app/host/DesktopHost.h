@@ -42,6 +42,9 @@ class DesktopHost final : public HostBridge {
   // so that a callback caused in one frame arrives at the start of the next.
   void poll();
 
+  // A message to the first live behaviour of receiverClass, delivered by the next poll().
+  void queueCallback(std::string receiverClass, std::string message, std::string argument);
+
   // The camera-permission answer given in this run; false until one is given.
   bool cameraPermission() const { return cameraPermission_; }
   const std::filesystem::path& analyticsFile() const { return analytics_; }
@@ -54,7 +57,6 @@ class DesktopHost final : public HostBridge {
   };
   using Method = std::function<std::string(const std::vector<std::string>&)>;
 
-  void queueCallback(std::string receiverClass, std::string message, std::string argument);
   void countAd(const std::string& method);
   void appendAnalytics(const std::string& event);
 

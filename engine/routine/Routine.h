@@ -11,12 +11,12 @@
 // exception that leaves a routine ends it and is logged.
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
+#include "engine/routine/Coroutine.h"
 
 namespace gunsim {
 
@@ -25,21 +25,21 @@ class Scheduler;
 class Routine {
  public:
   struct promise_type;
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   struct promise_type {
     Scheduler* scheduler = nullptr;
     uint32_t task = 0;
-    std::coroutine_handle<> parent;  // the routine awaiting this one, if nested
+    coro::coroutine_handle<> parent;  // the routine awaiting this one, if nested
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
       bool await_ready() noexcept { return false; }
-      std::coroutine_handle<> await_suspend(Handle h) noexcept {
+      coro::coroutine_handle<> await_suspend(Handle h) noexcept {
         auto parent = h.promise().parent;
-        return parent ? parent : std::noop_coroutine();
+        return parent ? parent : coro::noop_coroutine();
       }
       void await_resume() noexcept {}
     };
@@ -68,7 +68,7 @@ class Routine {
 
   // Awaiting a routine runs it inside the caller until it ends.
   bool await_ready() const noexcept { return !h_ || h_.done(); }
-  std::coroutine_handle<> await_suspend(Handle caller) noexcept;
+  coro::coroutine_handle<> await_suspend(Handle caller) noexcept;
   void await_resume();
 
  private:

@@ -17,7 +17,7 @@ bool laterTimer(const auto& a, const auto& b) {
 
 // ---- Routine and waits ------------------------------------------------------------------------
 
-std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
+coro::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
   auto& child = h_.promise();
   child.scheduler = caller.promise().scheduler;
   child.task = caller.promise().task;
@@ -179,7 +179,7 @@ int Scheduler::countRunning(const RoutineOwner* owner, NameId name) const {
   return n;
 }
 
-void Scheduler::setCurrent(uint32_t task, std::coroutine_handle<> frame) {
+void Scheduler::setCurrent(uint32_t task, coro::coroutine_handle<> frame) {
   tasks_[task].current = frame;
 }
 

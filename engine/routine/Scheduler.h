@@ -57,13 +57,13 @@ class Scheduler {
   void waitNextFrame(uint32_t task);
   void waitEndOfFrame(uint32_t task);
   void waitCondition(uint32_t task, std::function<bool()> condition);
-  void setCurrent(uint32_t task, std::coroutine_handle<> frame);
+  void setCurrent(uint32_t task, coro::coroutine_handle<> frame);
 
  private:
   enum class Wait : uint8_t { None, Time, Frame, EndOfFrame, Condition };
   struct Task {
     Routine::Handle root;
-    std::coroutine_handle<> current;
+    coro::coroutine_handle<> current;
     RoutineOwner* owner = nullptr;
     NameId name = kNoName;
     uint32_t generation = 0;

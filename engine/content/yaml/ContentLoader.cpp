@@ -16,6 +16,7 @@
 #include <set>
 #include <thread>
 
+#include "engine/base/Threads.h"
 #include "engine/content/yaml/ArtSource.h"
 #include "engine/content/yaml/ContentFiles.h"
 #include "engine/content/yaml/ContentLoader.h"
@@ -147,8 +148,7 @@ std::vector<ParsedFile> readYamlFiles(const std::vector<fs::path>& paths,
       }
     }
   };
-  const size_t helpers =
-      std::min<size_t>({3, std::max(1u, std::thread::hardware_concurrency()) - 1, files.size()});
+  const size_t helpers = std::min<size_t>({3, helperThreads(), files.size()});
   std::vector<std::thread> threads;
   for (size_t i = 0; i < helpers; ++i) threads.emplace_back(work);
   work();

@@ -1,7 +1,8 @@
 #include "engine/content/yaml/Numbers.h"
 
-#include <charconv>
 #include <cmath>
+
+#include "engine/base/Chars.h"
 
 namespace gunsim {
 
@@ -39,12 +40,12 @@ bool plainDecimal(std::string_view s) {
 
 NumberText readNumber(std::string_view text, double& out) {
   if (!plainDecimal(text)) return NumberText::NotANumber;
-  // from_chars takes no leading '+'.
+  // readDouble takes no leading '+'.
   std::string_view s = text.front() == '+' ? text.substr(1) : text;
   double d = 0;
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), d, std::chars_format::general);
-  if (ec == std::errc::result_out_of_range) return NumberText::OutOfRange;
-  if (ec != std::errc() || end != s.data() + s.size()) return NumberText::NotANumber;
+  const CharsResult read = readDouble(s, d);
+  if (read == CharsResult::OutOfRange) return NumberText::OutOfRange;
+  if (read == CharsResult::NotANumber) return NumberText::NotANumber;
   if (!std::isfinite(d) || std::fabs(d) > kMaxContentNumber || std::fpclassify(d) == FP_SUBNORMAL)
     return NumberText::OutOfRange;
   out = d;

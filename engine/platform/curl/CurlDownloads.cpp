@@ -1,21 +1,18 @@
 #include "engine/platform/curl/CurlDownloads.h"
 
 #include <curl/curl.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <cmath>
 #include <deque>
 #include <mutex>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "engine/platform/DownloadRules.h"
+#include "engine/platform/files/FileInside.h"
 
 namespace gunsim {
 
@@ -43,82 +40,6 @@ struct Transfer {
   bool tooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
 };
-
-bool hasSchemeNoCase(std::string_view url, std::string_view scheme) {
-  if (url.size() < scheme.size()) return false;
-  for (size_t i = 0; i < scheme.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-  }
-  return true;
-}
-
-bool isFileUrl(std::string_view url) {
-  return hasSchemeNoCase(url, "file:");
-}
-
-bool isWebUrl(std::string_view url) {
-  return hasSchemeNoCase(url, "http://") || hasSchemeNoCase(url, "https://");
-}
-
-std::string errnoText(int err) {
-  return std::system_category().message(err);
-}
-
-// Opens an absolute path for reading when it lies inside one of the folders, a component at a
-// time from the folder down, so that neither ".." nor a link (to a file or a folder) leads out.
-// -1 with the reason otherwise.
-int openInside(const std::string& path, const std::vector<std::string>& folders, std::string& why) {
-  if (path.empty() || path[0] != '/') {
-    why = "not an absolute path";
-    return -1;
-  }
-  for (const std::string& folder : folders) {
-    if (folder.empty() || path.compare(0, folder.size() + 1, folder + "/") != 0) continue;
-    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir < 0) {
-      why = errnoText(errno);
-      return -1;
-    }
-    std::string_view rest = std::string_view(path).substr(folder.size() + 1);
-    while (dir >= 0) {
-      const size_t slash = rest.find('/');
-      const std::string part(rest.substr(0, slash));
-      const bool last = slash == std::string_view::npos;
-      if (part == "..") {
-        why = "\"..\" is not followed";
-        ::close(dir);
-        return -1;
-      }
-      int next =
-          part.empty() || part == "."
-              ? ::dup(dir)
-              : ::openat(dir, part.c_str(),
-                         O_RDONLY | O_CLOEXEC | O_NOFOLLOW | (last ? O_NONBLOCK : O_DIRECTORY));
-      const int err = errno;
-      ::close(dir);
-      if (next < 0) {
-        why = err == ELOOP || (err == ENOTDIR && !last) ? "a symbolic link, not followed"
-                                                        : errnoText(err);
-        return -1;
-      }
-      if (last) return next;
-      dir = next;
-      rest.remove_prefix(slash + 1);
-    }
-  }
-  why = "outside the game's folders";
-  return -1;
-}
-
-std::vector<std::string> withoutTrailingSlashes(std::vector<std::string> folders) {
-  for (std::string& f : folders)
-    while (f.size() > 1 && f.back() == '/') f.pop_back();
-  return folders;
-}
-
-std::string tooLargeText(size_t maxBytes) {
-  return "too large (more than " + std::to_string(maxBytes) + " bytes)";
-}
 
 long milliseconds(float seconds) {
   return std::max(1L, std::lround(seconds * 1000.0f));
@@ -350,45 +271,15 @@ struct CurlDownloads::Worker {
   }
 
   Result readFile(const Job& job) {
-    std::string path = job.url.substr(5);
-    // Non-blocking so that a named pipe cannot hold the worker; it is refused just below. The
-    // game reads its own files this way, and nothing put in their place may lead it elsewhere.
-    std::string why;
-    int fd = openInside(path, fileFolders, why);
-    if (fd < 0) return {job.id, "cannot read " + path + ": " + why, {}, {}};
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return {job.id, "cannot read " + path + ": not a file", {}, {}};
-    }
     std::string body;
-    char buffer[16384];
-    for (;;) {
-      ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        int err = errno;
-        ::close(fd);
-        return {job.id, "cannot read " + path + ": " + errnoText(err), {}, {}};
-      }
-      if (n == 0) break;
-      if (body.size() + static_cast<size_t>(n) > limits.maxBytes) {
-        ::close(fd);
-        return {job.id, tooLargeText(limits.maxBytes), {}, {}};
-      }
-      body.append(buffer, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return {job.id, {}, std::move(body), {}};
+    std::string error = readFileInside(job.url, fileFolders, limits.maxBytes, body);
+    return {job.id, std::move(error), std::move(body), {}};
   }
 
-  // An image's body that arrived whole, with its decoded picture.
   Result decode(const Job& job, std::string body) {
-    std::vector<uint8_t> bytes(body.begin(), body.end());
-    std::string error;
-    std::shared_ptr<Texture> texture = codec.decodePng(bytes, error);
-    if (!texture) return {job.id, error.empty() ? "not a PNG picture" : error, {}, {}};
-    texture->source = job.url;
+    std::shared_ptr<Texture> texture;
+    std::string error = decodePicture(codec, job.url, body, texture);
+    if (!error.empty()) return {job.id, std::move(error), {}, {}};
     return {job.id, {}, std::move(body), std::move(texture)};
   }
 };

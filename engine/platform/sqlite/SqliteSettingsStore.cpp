@@ -7,6 +7,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 
 namespace gunsim {
 
@@ -287,9 +289,10 @@ bool setAside(const std::string& path, std::string& aside) {
 
 }  // namespace
 
-// The thread that commits. save() queues the changes under the lock and returns; the thread takes
-// them all, commits them outside the lock and, on a failure, puts back those that no newer save
-// has replaced, to try again later. Generations count the saves queued and the ones committed.
+// What commits. save() queues the changes under the lock and returns; a thread takes them all,
+// commits them outside the lock and, on a failure, puts back those that no newer save has
+// replaced, to try again later. Generations count the saves queued and the ones committed.
+// Where there are no threads, the caller of save() and finishSaving() commits instead.
 struct SqliteSettingsStore::Writer {
   using Clock = std::chrono::steady_clock;
   using Changes = std::map<std::string, std::optional<Setting>>;
@@ -298,9 +301,12 @@ struct SqliteSettingsStore::Writer {
       : db(db),
         retry(std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(options.retrySeconds))),
-        thread([this] { run(); }) {}
+        committedHook(options.committed) {
+    if constexpr (kThreads) thread = std::thread([this] { run(); });
+  }
 
   ~Writer() {
+    if (!thread.joinable()) return;
     {
       std::lock_guard lock(mutex);
       stopping = true;
@@ -310,19 +316,23 @@ struct SqliteSettingsStore::Writer {
   }
 
   void queue(Changes changes) {
-    {
-      std::lock_guard lock(mutex);
-      for (auto& [key, value] : changes) queued[key] = std::move(value);
-      ++saved;
-    }
+    std::unique_lock lock(mutex);
+    for (auto& [key, value] : changes) queued[key] = std::move(value);
+    ++saved;
+    if (!thread.joinable()) return commitQueued(lock);
+    lock.unlock();
     wake.notify_all();
   }
 
   bool waitForCommits(double seconds) {
-    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                             std::chrono::duration<double>(seconds));
     std::unique_lock lock(mutex);
     const long target = saved;
+    if (!thread.joinable()) {
+      if (!queued.empty()) commitQueued(lock);
+      return committed >= target;
+    }
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(seconds));
     ++waiting;
     wake.notify_all();
     bool done = committedWait.wait_until(lock, deadline, [&] { return committed >= target; });
@@ -347,28 +357,35 @@ struct SqliteSettingsStore::Writer {
           wake.wait_until(lock, due());
       }
       if (stopping) return;
-      Changes batch = std::exchange(queued, {});
-      const long generation = saved;
-      lock.unlock();
-      std::string error = db.commit(batch);
-      lock.lock();
-      if (error.empty()) {
-        committed = generation;
-        failing = false;
-        committedWait.notify_all();
-        continue;
-      }
-      // What a newer save queued meanwhile replaces what failed.
-      for (auto& [key, value] : batch) queued.try_emplace(key, std::move(value));
-      lastFailure = Clock::now();
-      // One line for a run of failures, not one per try.
-      if (!failing) failures.push_back(error);
-      failing = true;
+      commitQueued(lock);
     }
+  }
+
+  // One try at everything queued, outside the lock.
+  void commitQueued(std::unique_lock<std::mutex>& lock) {
+    Changes batch = std::exchange(queued, {});
+    const long generation = saved;
+    lock.unlock();
+    std::string error = db.commit(batch);
+    if (error.empty() && committedHook) committedHook();
+    lock.lock();
+    if (error.empty()) {
+      committed = generation;
+      failing = false;
+      committedWait.notify_all();
+      return;
+    }
+    // What a newer save queued meanwhile replaces what failed.
+    for (auto& [key, value] : batch) queued.try_emplace(key, std::move(value));
+    lastFailure = Clock::now();
+    // One line for a run of failures, not one per try.
+    if (!failing) failures.push_back(error);
+    failing = true;
   }
 
   Db& db;
   const Clock::duration retry;
+  const std::function<void()> committedHook;
   std::mutex mutex;
   std::condition_variable wake, committedWait;
   Changes queued;
@@ -378,7 +395,7 @@ struct SqliteSettingsStore::Writer {
   bool failing = false;
   Clock::time_point lastFailure{};
   std::vector<std::string> failures;
-  std::thread thread;  // last: it starts once everything above is made
+  std::thread thread;  // started once everything above is made
 };
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path, Options options)

@@ -1,12 +1,14 @@
 // The settings store kept in an SQLite file. Values live in a MemorySettingsStore for the run;
 // save() hands the changed ones to a writer thread, which commits them in one transaction, so
 // that a frame never waits on the disk or on another program's lock, and after a crash or a
-// kill the file holds the last commit whole. A commit that fails (the file locked by another
+// kill the file holds the last commit whole. Where there are no threads (the browser), save()
+// commits at once. A commit that fails (the file locked by another
 // connection, a full disk) is tried again later; the values stay pending until one succeeds.
 // A file that is not a valid store is set aside (renamed to <path>.broken-<n>) and a fresh one
 // is used.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,6 +35,9 @@ class SqliteSettingsStore final : public SettingsStore {
     double retrySeconds = 0.25;
     // Seconds the destructor waits for the last commit.
     double endSeconds = 2;
+    // Called after each commit that succeeded, on the thread that made it: where the file must
+    // be copied on to be kept (the browser's storage).
+    std::function<void()> committed;
   };
 
   // Opens or creates the store at path. Never throws: a store that cannot be opened at all is

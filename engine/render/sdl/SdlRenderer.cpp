@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -19,40 +18,11 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Object.h"
 #include "engine/core/World.h"
+#include "engine/render/sdl/SdlSystem.h"
 
 namespace gunsim {
 
 namespace {
-
-std::string findFont() {
-  std::string found;
-  if (FcInit()) {
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-      FcChar8* file = nullptr;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-        found = reinterpret_cast<const char*>(file);
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    // Only the path is needed; SDL_ttf opens the file itself.
-    FcFini();
-  }
-  if (found.empty() || !std::filesystem::exists(found))
-    found = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  return found;
-}
-
-// A GPU shows itself as a DRM render node (or, for NVIDIA's own driver, its device file).
-bool hasGpu() {
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
-    if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
-  return std::filesystem::exists("/dev/nvidia0", ec);
-}
 
 Uint8 toByte(float v) {
   return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -184,7 +154,7 @@ struct SdlRenderer::Impl {
     const Uint32 px = 0xffffffff;
     SDL_UpdateTexture(white, nullptr, &px, 4);
     SDL_SetTextureBlendMode(white, SDL_BLENDMODE_BLEND);
-    if (options.fontPath.empty()) options.fontPath = findFont();
+    if (options.fontPath.empty()) options.fontPath = systemFontFile();
     return true;
   }
 
