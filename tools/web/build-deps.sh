@@ -11,15 +11,19 @@
 # source versions); when it matches, the script exits at once.
 #
 # Debian's emcc ships a frozen, read-only cache, so this script writes its own
-# config to PREFIX/emscripten.config with a writable cache in PREFIX/cache.
-# The game's web build must use the same two variables:
+# config to PREFIX/emscripten.config (a fixed path) with a writable cache in
+# PREFIX/cache. The game's web build must set the same two variables, and let
+# CMake look inside PREFIX (emscripten's toolchain searches only its sysroot):
 #
 #   export EM_CONFIG=PREFIX/emscripten.config NODE_PATH=/usr/share/nodejs
-#   PKG_CONFIG_LIBDIR=PREFIX/lib/pkgconfig \
-#     emcmake cmake -DCMAKE_PREFIX_PATH=PREFIX ...
+#   export PKG_CONFIG_LIBDIR=PREFIX/lib/pkgconfig
+#   emcmake cmake -DCMAKE_PREFIX_PATH=PREFIX -DCMAKE_FIND_ROOT_PATH=PREFIX ...
 #
-# and link with `pkg-config --static --libs sdl2 SDL2_image SDL2_ttf yaml-cpp
-# sqlite3` plus -lopenal for sound. tools/web/smoke.sh shows a full link.
+# pkg-config names: sdl2 SDL2_image SDL2_ttf freetype2 zlib yaml-cpp sqlite3
+# (yaml-cpp also has its CMake config). Every .pc lists its dependencies in
+# Requires, so plain `pkg-config --libs` is a complete static link; add
+# -lopenal for sound and -sMINIFY_HTML=0 when emcc writes an .html (Debian's
+# emcc fails on its own HTML minifier). tools/web/smoke.sh shows a full link.
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 PREFIX" >&2; exit 64; }
