@@ -64,7 +64,8 @@ fi
 rm -f "$PREFIX/.complete"
 
 need=
-for pkg in dpkg-dev tcl; do
+# tcl: sqlite's amalgamation is generated with tclsh.
+for pkg in emscripten dpkg-dev tcl cmake ninja-build make pkg-config; do
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'ok installed' || need="$need $pkg"
 done
 if [ -n "$need" ]; then
