@@ -28,8 +28,20 @@ BUILD_TYPE ?= RelWithDebInfo
 WERROR     ?= OFF
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PREFIX     ?= $(HOME)/.local
+# The browser build: the page in WEB_BUILD, its libraries built once from Debian's sources into
+# GUNSIM_CACHE (kept between builds and clean clones), served on WEB_ADDRESS:WEB_PORT.
+WEB_BUILD    ?= build-web
+GUNSIM_CACHE ?= $(HOME)/.cache/gunsim
+WEB_DEPS     ?= $(GUNSIM_CACHE)/web-deps
+WEB_ADDRESS  ?= 127.0.0.1
+WEB_PORT     ?= 8080
+WEB_PACKAGES := emscripten dpkg-dev cmake make pkg-config python3 fonts-dejavu-core nodejs npm
+WEB_TEST_PACKAGES := chromium
+WEB_ENV = EM_CONFIG=$(WEB_DEPS)/emscripten.config NODE_PATH=/usr/share/nodejs \
+          PKG_CONFIG_LIBDIR=$(WEB_DEPS)/lib/pkgconfig
 
-.PHONY: run program install test deps configure build sanitize tsan fuzz soak bench format format-check clean banners
+.PHONY: run program install test deps configure build sanitize tsan fuzz soak bench format format-check clean banners \
+        web web-serve web-test
 
 run: program
 	./$(BUILD)/app/gunsim $(ARGS)
@@ -102,6 +114,29 @@ soak:
 banners:
 	python3 -m http.server 8642 --bind 127.0.0.1 --directory tools/banner-server
 
+# gunsim.js, gunsim.wasm, gunsim.data (the content) and index.html in $(WEB_BUILD).
+web:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_PACKAGES)"
+	JOBS=$(JOBS) tools/web/build-deps.sh $(WEB_DEPS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_PREFIX_PATH=$(WEB_DEPS) -DCMAKE_FIND_ROOT_PATH=$(WEB_DEPS) \
+	  -DGUNSIM_PAGE_DIR=$(abspath $(WEB_BUILD)) -DGUNSIM_WERROR=$(WERROR) >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/cmake -j $(JOBS) --target gunsim
+
+# The page on http://$(WEB_ADDRESS):$(WEB_PORT)/ until Ctrl+C; WEB_ADDRESS=0.0.0.0 for a phone.
+web-serve: web
+	python3 tools/web/serve.py $(WEB_BUILD) --address $(WEB_ADDRESS) --port $(WEB_PORT)
+
+# The page in headless Chromium, driven by puppeteer-core: a pistol, three shots by touch, the
+# total kept over a reload. Screenshots go to $(WEB_BUILD)/shots.
+web-test: web
+	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	$(WEB_ENV) em++ -std=c++20 -fexceptions -O1 -I. engine/base/Chars.cpp tests/web/chars_check.cpp \
+	  -o $(WEB_BUILD)/chars_check.js
+	node --no-experimental-fetch $(WEB_BUILD)/chars_check.js
+	cd tests/web && npm ci --no-audit --no-fund --silent
+	node tests/web/play.mjs $(WEB_BUILD)
+
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
 
@@ -114,4 +149,4 @@ format-check: deps
 	@clang-format --dry-run --Werror $(FORMAT_FILES) && echo "format: clean"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -16,8 +16,11 @@ namespace {
 constexpr const char* kTryHeadless = "; run with --headless to play without a window\n";
 
 // Without a Wayland socket to reach, SDL's Wayland probe only prints that it has none; the user's
-// own choice of driver still wins.
+// own choice of driver still wins. A page has only the browser's.
 void skipUnreachableWayland() {
+#ifdef __EMSCRIPTEN__
+  return;
+#endif
   if (std::getenv("SDL_VIDEODRIVER") || std::getenv("WAYLAND_DISPLAY") ||
       std::getenv("XDG_RUNTIME_DIR"))
     return;

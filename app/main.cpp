@@ -12,12 +12,15 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <random>
+#include <utility>
 
 #include "app/ArtDensity.h"
 #include "app/DataFolderLock.h"
@@ -77,6 +80,12 @@ class App {
   // The page is hidden (another tab, the phone locked, the page closing): what was played is
   // saved, since the page may never come back.
   void pageHidden();
+  // For the page's tests and a developer's console: where a named object is on screen ("x y" in
+  // pixels from the bottom left, empty when it is not there), and a value's state line.
+  std::string where(const std::string& name);
+  void printState(const std::string& name);
+  // The frames since the last call, as JSON: their number, mean and longest in milliseconds.
+  std::string frameStats();
   void deviceTilt(Vec3 g) {
     if (pageEvents_) pageEvents_->deviceTilt(g);
   }
@@ -135,6 +144,13 @@ class App {
   std::unique_ptr<WebHost> webHost_;
   std::optional<EventPump> pageEvents_;
   std::unique_ptr<Loop> pageLoop_;
+  std::unique_ptr<ScriptRunner> probe_;
+  // How long the page's frames took (the game's own work in them), since the last look.
+  struct FrameTimes {
+    long count = 0;
+    double totalMs = 0, mostMs = 0;
+  } frames_;
+  bool framed_ = false;
 #endif
 };
 
@@ -399,15 +415,45 @@ void App::runInPage(const char* argv0) {
   startClock();
   pageEvents_.emplace(*world_, display_.window(), display_.renderer(), effects_);
   pageLoop_ = std::make_unique<Loop>(loopParts(&*pageEvents_));
+  probe_ = std::make_unique<ScriptRunner>(*world_, scriptHooks(), "page");
   emscripten_set_main_loop_arg(
       [](void* app) {
         auto& self = *static_cast<App*>(app);
-        if (self.pageLoop_->step()) return;
+        const double began = emscripten_get_now();
+        const bool going = self.pageLoop_->step();
+        const double took = emscripten_get_now() - began;
+        if (!std::exchange(self.framed_, true)) EM_ASM(Module.gunsimPage.framed());
+        ++self.frames_.count;
+        self.frames_.totalMs += took;
+        self.frames_.mostMs = std::max(self.frames_.mostMs, took);
+        if (going) return;
         emscripten_cancel_main_loop();
         self.finish(0);
         std::cout << "gunsim: the game has ended; reload the page to play again" << std::endl;
       },
       this, 0, false);
+}
+
+std::string App::where(const std::string& name) {
+  if (!probe_) return {};
+  std::optional<Vec2> at = probe_->fingerPoint(name);
+  return at ? jsonNumber(at->x) + " " + jsonNumber(at->y) : std::string();
+}
+
+void App::printState(const std::string& name) {
+  if (!probe_) return;
+  if (std::optional<Value> v = probe_->readState(name))
+    scriptHooks().state(name, *v);
+  else
+    std::cout << "gunsim: nothing named " << name << " can be read" << std::endl;
+}
+
+std::string App::frameStats() {
+  const FrameTimes f = std::exchange(frames_, {});
+  const long n = f.count;
+  return "{\"frames\":" + std::to_string(n) +
+         ",\"meanMs\":" + jsonNumber(n ? std::round(f.totalMs / n * 100) / 100 : 0) +
+         ",\"mostMs\":" + jsonNumber(std::round(f.mostMs * 100) / 100) + "}";
 }
 
 void App::pageHidden() {
@@ -450,6 +496,19 @@ App* thePage = nullptr;
 extern "C" {
 EMSCRIPTEN_KEEPALIVE void gunsim_page_hidden() {
   if (thePage) thePage->pageHidden();
+}
+EMSCRIPTEN_KEEPALIVE const char* gunsim_where(const char* name) {
+  static std::string answer;
+  answer = thePage ? thePage->where(name) : std::string();
+  return answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* gunsim_frame_stats() {
+  static std::string answer;
+  answer = thePage ? thePage->frameStats() : std::string("{}");
+  return answer.c_str();
+}
+EMSCRIPTEN_KEEPALIVE void gunsim_state(const char* name) {
+  if (thePage) thePage->printState(name);
 }
 EMSCRIPTEN_KEEPALIVE void gunsim_device_tilt(float x, float y, float z) {
   if (thePage) thePage->deviceTilt({x, y, z});

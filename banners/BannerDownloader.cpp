@@ -1,8 +1,7 @@
 #include "banners/BannerDownloader.h"
 
-#include <charconv>
-
 #include "banners/BannerServer.h"
+#include "engine/base/Chars.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/components/SpriteRenderer.h"
@@ -30,9 +29,7 @@ std::string BannerDownloader::filesAddress() const {
 }
 
 std::string BannerDownloader::randomQuery() {
-  char text[32];
-  auto end = std::to_chars(text, text + sizeof text, Random::range(0.0f, 100.0f)).ptr;
-  return std::string(text, end);
+  return shortestText(Random::range(0.0f, 100.0f));
 }
 
 void BannerDownloader::hideBanners() {

@@ -1,9 +1,9 @@
 #include "range/VirtualJoystickRegion.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
+#include "engine/base/Chars.h"
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
 #include "engine/core/Registry.h"
@@ -16,9 +16,7 @@ namespace {
 
 // Numbers in the log as short as they read exactly: "720", "432.5".
 std::string text(float v) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("?");
+  return shortestText(v);
 }
 
 std::string text(Vec3 v) {

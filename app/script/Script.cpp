@@ -179,14 +179,25 @@ Object& ScriptRunner::need(const ScriptCommand& c, const std::string& name) cons
   return *o;
 }
 
-// The centre of the object's collider (or its origin) on screen, where a finger would go.
 Vec2 ScriptRunner::screenPointOf(const ScriptCommand& c, Object& o) const {
+  std::optional<Vec2> at = fingerPoint(o);
+  if (!at) fail(c, "no camera draws " + o.name());
+  return *at;
+}
+
+std::optional<Vec2> ScriptRunner::fingerPoint(Object& o) const {
   Camera* cam = world_.cameraFor(o);
-  if (!cam) fail(c, "no camera draws " + o.name());
+  if (!cam) return std::nullopt;
   Vec3 centre = o.transform().position();
   if (auto* box = o.get<BoxCollider>()) centre = o.transform().transformPoint(box->center);
   Vec3 s = cam->worldToScreenPoint(centre);
-  return {s.x, s.y};
+  return Vec2{s.x, s.y};
+}
+
+std::optional<Vec2> ScriptRunner::fingerPoint(const std::string& name) const {
+  Object* o = resolve(name);
+  if (!o || o->destroyed() || !o->activeInHierarchy()) return std::nullopt;
+  return fingerPoint(*o);
 }
 
 std::optional<Value> ScriptRunner::readState(const std::string& fullName) const {

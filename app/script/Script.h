@@ -63,11 +63,15 @@ class ScriptRunner {
   // A registered static, Time.timeScale / Time.fixedDeltaTime, or a field of the first live
   // behaviour of the class. Empty when nothing of that name can be read.
   std::optional<Value> readState(const std::string& fullName) const;
+  // The centre of a named active object's collider (or its origin) on screen, in pixels from the
+  // bottom left, where a finger would go to touch it. Empty when there is none or no camera.
+  std::optional<Vec2> fingerPoint(const std::string& name) const;
 
  private:
   [[noreturn]] void fail(const ScriptCommand& c, const std::string& what) const;
   Object& need(const ScriptCommand& c, const std::string& name) const;
   Vec2 screenPointOf(const ScriptCommand& c, Object& o) const;
+  std::optional<Vec2> fingerPoint(Object& o) const;
   // An end signal, or the hook's own reasons to stop.
   bool stopped() const;
   void frames(int n);

@@ -1,9 +1,9 @@
 #include "app/script/Trace.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/Chars.h"
 #include "engine/core/World.h"
 #include "engine/host/RecordingHost.h"
 
@@ -13,12 +13,9 @@ std::string jsonNumber(double value) {
   if (!std::isfinite(value)) return "null";
   if (value == std::floor(value) && std::abs(value) < 1e15)
     return std::to_string(static_cast<long long>(value));
-  char buf[32];
   // Values that came from a float print as that float ("0.2", not "0.200000003").
   float f = static_cast<float>(value);
-  auto r = static_cast<double>(f) == value ? std::to_chars(buf, buf + sizeof buf, f)
-                                           : std::to_chars(buf, buf + sizeof buf, value);
-  return std::string(buf, r.ptr);
+  return static_cast<double>(f) == value ? shortestText(f) : shortestText(value);
 }
 
 namespace {

@@ -9,7 +9,8 @@ var Module = typeof Module !== "undefined" ? Module : {};
   Module.gunsimPage = page;
 
   // ?trace=-&scene=shooting becomes --trace - --scene shooting; a name alone is a switch.
-  var args = ["--data-dir", DATA, "--content", "/content"];
+  var args = ["--data-dir", DATA, "--content", "/content",
+              "--size", Math.max(64, innerWidth) + "x" + Math.max(64, innerHeight)];
   new URLSearchParams(location.search).forEach(function (value, key) {
     args.push("--" + key);
     if (value !== "") args.push(value);
@@ -44,6 +45,12 @@ var Module = typeof Module !== "undefined" ? Module : {};
         page.keepFiles();
       }
     });
+  };
+
+  // The first frame is on screen: the load is over.
+  page.framed = function () {
+    page.firstFrameAt = performance.now();
+    console.info("gunsim: first frame " + Math.round(page.firstFrameAt) + " ms after the page began to load");
   };
 
   function call(name, types, values) {

@@ -2,16 +2,9 @@
 // read, measured and rasterized when the loader first meets it, so a drawing that cannot be made
 // stops the load; the pixels then wait in a disk cache keyed by the file's content and the pixel
 // size (or, without a cache, in memory) for the first instantiate that uses them. Rasterizing
-// runs in a child process with a time limit: a drawing can keep SDL_image busy for ever (a dash
-// pattern far finer than a pixel) or crash it, and that must cost a message, not the program.
-#include <SDL.h>
-#include <SDL_image.h>
+// runs where a drawing that hangs or crashes costs a message, not the program (Rasterize.h).
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,10 +17,10 @@
 
 #include "engine/base/Error.h"
 #include "engine/base/Log.h"
-#include "engine/base/Stop.h"
 #include "engine/content/yaml/ArtSource.h"
 #include "engine/content/yaml/ContentFiles.h"
 #include "engine/content/yaml/Numbers.h"
+#include "engine/content/yaml/Rasterize.h"
 #include "engine/core/Registry.h"
 #include "engine/platform/ImageCodec.h"
 
@@ -131,104 +124,9 @@ bool pngSize(const std::string& b, int& w, int& h) {
   return true;
 }
 
-std::string sizeText(double w, double h) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.0fx%.0f", w, h);
-  return buf;
-}
-
 std::string limitsText() {
   return "at most " + std::to_string(kMaxPictureSide) + " pixels a side and " +
          std::to_string(kMaxPicturePixels / 1000000) + " million pixels";
-}
-
-// ---- The rasterizer's child process --------------------------------------------------------
-
-struct Reply {
-  int32_t ok = 0;
-  int32_t width = 0, height = 0;
-  int32_t errorLength = 0;
-};
-
-bool writeAll(int fd, const void* data, size_t n) {
-  const char* p = static_cast<const char*>(data);
-  while (n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
-[[noreturn]] void rasterizeInChild(int fd, const std::string& bytes, bool svg, unsigned seconds) {
-  // Handlers the parent installed (a fuzzer's, a sanitizer's timer, the program's stop) must not
-  // run here, and the child must not outlive a parent that died.
-  for (int sig : {SIGALRM, SIGTERM, SIGINT}) ::signal(sig, SIG_DFL);
-  ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-  ::alarm(seconds);
-  Reply reply;
-  std::string error;
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SDL_Surface* raw = !rw ? nullptr : svg ? IMG_LoadSVG_RW(rw) : IMG_LoadPNG_RW(rw);
-  if (rw) SDL_RWclose(rw);
-  SDL_Surface* s = raw ? SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
-  if (raw) SDL_FreeSurface(raw);
-  if (!s) error = IMG_GetError();
-  if (s && !pictureFits(s->w, s->h)) {
-    error = "came out " + sizeText(s->w, s->h);
-    SDL_FreeSurface(s);
-    s = nullptr;
-  }
-  if (s) {
-    reply.ok = 1;
-    reply.width = s->w;
-    reply.height = s->h;
-    bool sent = writeAll(fd, &reply, sizeof reply);
-    SDL_LockSurface(s);
-    for (int y = 0; sent && y < s->h; ++y)
-      sent =
-          writeAll(fd, static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch,
-                   static_cast<size_t>(s->w) * 4);
-  } else {
-    error = error.substr(0, 500);
-    reply.errorLength = static_cast<int32_t>(error.size());
-    writeAll(fd, &reply, sizeof reply);
-    writeAll(fd, error.data(), error.size());
-  }
-  ::_exit(0);
-}
-
-// Reads n bytes from fd before the deadline; false on time-out, a stop request (both set
-// `late`) or an early end.
-bool readBefore(int fd, void* out, size_t n, std::chrono::steady_clock::time_point deadline,
-                bool& late) {
-  char* p = static_cast<char*>(out);
-  while (n > 0) {
-    if (stopSignal()) {
-      late = true;
-      return false;
-    }
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now())
-                    .count();
-    if (left <= 0) {
-      late = true;
-      return false;
-    }
-    pollfd pfd{fd, POLLIN, 0};
-    int ready = ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left, INT32_MAX)));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready < 0) return false;
-    if (ready == 0) continue;
-    ssize_t r = ::read(fd, p, n);
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) return false;
-    p += r;
-    n -= static_cast<size_t>(r);
-  }
-  return true;
 }
 
 // A link where the cache keeps a file (or the cache folder itself) is somebody else's trap: it is
@@ -392,57 +290,7 @@ std::shared_ptr<Texture> rasterizeImage(const std::string& bytes, bool svg, int 
                                         const std::string& source, double seconds) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX) || !pictureFits(width, height))
     throw ContentError("cannot rasterize " + source + ": too large");
-  int fds[2];
-  if (::pipe2(fds, O_CLOEXEC) != 0)
-    throw ContentError("cannot rasterize " + source + ": " + std::strerror(errno));
-  unsigned alarmSeconds = static_cast<unsigned>(std::ceil(seconds)) + 1;
-  pid_t child = ::fork();
-  if (child < 0) {
-    ::close(fds[0]);
-    ::close(fds[1]);
-    throw ContentError("cannot rasterize " + source + ": " + std::strerror(errno));
-  }
-  if (child == 0) {
-    ::close(fds[0]);
-    rasterizeInChild(fds[1], svg ? svgAtPixelSize(bytes, width, height) : bytes, svg, alarmSeconds);
-  }
-  ::close(fds[1]);
-  auto deadline = std::chrono::steady_clock::now() +
-                  std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-  bool late = false;
-  Reply reply;
-  std::shared_ptr<Texture> texture;
-  std::string error;
-  if (readBefore(fds[0], &reply, sizeof reply, deadline, late)) {
-    if (reply.ok && pictureFits(reply.width, reply.height)) {
-      texture = Texture::make(reply.width, reply.height, source);
-      if (!readBefore(fds[0], texture->rgba.data(), texture->rgba.size(), deadline, late))
-        texture.reset();
-    } else if (!reply.ok && reply.errorLength >= 0 && reply.errorLength <= 500) {
-      error.resize(static_cast<size_t>(reply.errorLength));
-      if (!readBefore(fds[0], error.data(), error.size(), deadline, late)) error.clear();
-      if (error.empty()) error = "the rasterizer gave no reason";
-    }
-  }
-  ::close(fds[0]);
-  if (late) ::kill(child, SIGKILL);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (stopSignal())
-    throw ContentError("rasterizing " + source + " was stopped by signal " +
-                       std::to_string(stopSignal()));
-  if (late) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", seconds);
-    throw ContentError("cannot rasterize " + source + ": it took longer than " + buf + " s");
-  }
-  if (texture) return texture;
-  if (error.empty())
-    error = WIFSIGNALED(status)
-                ? std::string("the rasterizer died of signal ") + std::to_string(WTERMSIG(status))
-                : "the rasterizer stopped early";
-  throw ContentError("cannot read image " + source + ": " + error);
+  return drawPixels(svg ? svgAtPixelSize(bytes, width, height) : bytes, svg, source, seconds);
 }
 
 SpriteRequest ContentSource::parse(const Value& v) const {

@@ -1,6 +1,7 @@
 // Reading the files of a content folder: only regular files, only inside the folder, only up to a
 // size, so that a stray FIFO, a link out of the folder or a huge file ends the load with a
-// message instead of blocking it or filling the machine. Private to the loader.
+// message instead of blocking it or filling the machine; and writing them whole. Private to the
+// loader.
 #pragma once
 
 #include <cstddef>
@@ -22,5 +23,8 @@ std::string readRegularFile(const std::filesystem::path& path, size_t maxBytes,
 // The file that rel (a path written in content, "art/pistol/slide.svg") names under root, or a
 // ContentError when it is absolute, climbs out with "..", or leads out of root through a link.
 std::filesystem::path fileInside(const std::filesystem::path& root, const std::string& rel);
+
+// Writes all n bytes to fd, through interruptions; false when it cannot.
+bool writeAll(int fd, const void* data, size_t n);
 
 }  // namespace gunsim

@@ -19,7 +19,7 @@ double nowSeconds() {
   return emscripten_get_now() / 1000.0;
 }
 
-std::string seconds(float s) {
+std::string secondsText(float s) {
   return std::to_string(static_cast<long>(std::lround(s))) + " s";
 }
 
@@ -181,11 +181,11 @@ void FetchDownloads::checkTimes(Job& job, double now) {
   Transfer& t = *job.transfer;
   if (!t.finished) {
     if (!t.answered && now - t.startedAt > limits_.connectSeconds)
-      t.fail("unreachable: no answer in " + seconds(limits_.connectSeconds));
+      t.fail("unreachable: no answer in " + secondsText(limits_.connectSeconds));
     else if (now - t.lastArrivalAt > limits_.stallSeconds)
-      t.fail("timed out: nothing arrived for " + seconds(limits_.stallSeconds));
+      t.fail("timed out: nothing arrived for " + secondsText(limits_.stallSeconds));
     else if (now - t.startedAt > limits_.totalSeconds)
-      t.fail("timed out: not done in " + seconds(limits_.totalSeconds));
+      t.fail("timed out: not done in " + secondsText(limits_.totalSeconds));
   }
   if (t.finished) end(job, std::move(t.error), std::move(t.body));
 }

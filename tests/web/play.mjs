@@ -1,0 +1,189 @@
+// The browser build played in headless Chromium: the page loads, the splash passes, a pistol
+// is opened and fired three times by touch, and the trace the game writes to the console shows
+// three shots and a total of 3; after a reload the total is still 3 (IndexedDB). Screenshots of
+// the gun at a phone's landscape size and at 1280x720 go to FOLDER/shots; the figures (page
+// load to first frame, frame times) are printed at the end.
+//
+//   node tests/web/play.mjs FOLDER     (FOLDER: the built page, build-web)
+//   CHROMIUM=/path/to/chromium to choose the browser; it is looked for on PATH otherwise.
+import { spawn, execFileSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+import puppeteer from "puppeteer-core";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const folder = path.resolve(process.argv[2] || "build-web");
+const shots = path.join(folder, "shots");
+fs.mkdirSync(shots, { recursive: true });
+
+function fail(why) {
+  console.error("web test: " + why);
+  process.exitCode = 1;
+  throw new Error(why);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ["chromium", "chromium-browser", "google-chrome"]) {
+    try {
+      return execFileSync("which", [name], { encoding: "utf8" }).trim();
+    } catch {}
+  }
+  fail("no chromium on PATH (set CHROMIUM)");
+}
+
+function serve() {
+  const server = spawn("python3", [path.join(here, "../../tools/web/serve.py"), folder, "--port", "0"], {
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  return new Promise((resolve, reject) => {
+    server.stdout.once("data", (d) => {
+      const m = /http:\/\/\S+/.exec(String(d));
+      m ? resolve({ server, url: m[0] }) : reject(new Error("no address from the server: " + d));
+    });
+    server.once("exit", (code) => reject(new Error("the server ended: " + code)));
+  });
+}
+
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// What the page printed, the trace's JSON lines parsed.
+class Console {
+  constructor(page) {
+    this.lines = [];
+    page.on("console", (m) => this.lines.push(m.text()));
+    page.on("pageerror", (e) => this.lines.push("page error: " + e.message));
+  }
+  get trace() {
+    return this.lines.filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+  }
+  since(mark) {
+    return new ConsoleSlice(this.lines.slice(mark));
+  }
+  async waitFor(what, test, seconds = 30) {
+    for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(50)) {
+      const found = this.trace.find(test);
+      if (found) return found;
+    }
+    fail("no " + what + " within " + seconds + " s; the page said:\n" + this.lines.slice(-30).join("\n"));
+  }
+}
+class ConsoleSlice {
+  constructor(lines) {
+    this.lines = lines;
+  }
+  get trace() {
+    return this.lines.filter((l) => l.startsWith("{")).map((l) => JSON.parse(l));
+  }
+}
+
+// The page's own probe: where a named object is, in CSS pixels of the page.
+async function where(page, name, seconds = 10) {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(100)) {
+    const at = await page.evaluate((n) => {
+      const text = Module.ccall("gunsim_where", "string", ["string"], [n]);
+      if (!text) return null;
+      const [x, y] = text.split(" ").map(Number);
+      const c = Module.canvas, r = c.getBoundingClientRect();
+      return { x: r.left + (x / c.width) * r.width, y: r.top + (1 - y / c.height) * r.height };
+    }, name);
+    if (at) return at;
+  }
+  fail("nothing named " + name + " on the screen");
+}
+
+// A finger on an object: down, held for a moment, up.
+async function touch(page, name, holdMs = 120) {
+  const at = await where(page, name);
+  await page.touchscreen.touchStart(at.x, at.y);
+  await sleep(holdMs);
+  await page.touchscreen.touchEnd();
+}
+
+async function frameStats(page) {
+  return page.evaluate(() => Module.ccall("gunsim_frame_stats", "string", [], []));
+}
+
+const chromium = findChromium();
+const { server, url } = await serve();
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gunsim-web-test-"));
+const args = [
+  "--no-first-run", "--disable-background-networking", "--disable-component-update",
+  "--disable-sync", "--disable-quic", "--autoplay-policy=no-user-gesture-required",
+  // No GPU here: WebGL runs on the browser's software GPU.
+  "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+];
+if (process.getuid?.() === 0) args.push("--no-sandbox");
+const browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+const figures = {};
+try {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  const log = new Console(page);
+  const started = Date.now();
+  await page.goto(url + "?trace=-", { waitUntil: "load" });
+  await page.waitForFunction(() => Module.gunsimPage && Module.gunsimPage.firstFrameAt, { timeout: 60000 });
+  figures.firstFrameMs = await page.evaluate(() => Math.round(Module.gunsimPage.firstFrameAt));
+  figures.loadSeconds = (Date.now() - started) / 1000;
+
+  // The splash passes by itself; the main menu, the handgun menu, the gun on show.
+  await log.waitFor("main menu", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
+  await sleep(800);
+  await touch(page, "@_startMenu.handgun");
+  await log.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
+  await sleep(1000);
+  await touch(page, "HandgunMenu(Clone)");
+  await log.waitFor("a pistol", (e) => e.ev === "spawn" && /^[1-6]\(Clone\)$/.test(e.name));
+  await sleep(1500);
+
+  // Magazine in, safety off, rack, three shots.
+  const before = log.lines.length;
+  await touch(page, "magInBtn");
+  await sleep(600);
+  await touch(page, "safetyBtn");
+  await sleep(400);
+  await touch(page, "rackBtn");
+  await sleep(800);
+  await frameStats(page);  // from here: the gun screen firing
+  for (let i = 0; i < 3; ++i) {
+    await touch(page, "fireBtn", 100);
+    await sleep(500);
+  }
+  figures.firingFrames = await frameStats(page);
+  const fired = log.since(before).trace;
+  const shotsHeard = fired.filter((e) => e.ev === "sound" && e.obj === "Telo").length;
+  const sparks = fired.filter((e) => e.ev === "emit" && e.obj === "SparkEFF").length;
+  if (shotsHeard !== 3 || sparks !== 3) fail(`three shots wanted, the trace has ${shotsHeard} shot sounds and ${sparks} muzzle sparks`);
+  await page.screenshot({ path: path.join(shots, "pistol-844x390.png") });
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  await sleep(1500);
+  await page.screenshot({ path: path.join(shots, "pistol-1280x720.png") });
+
+  // Back to the handgun menu: the total is stored, and the page copies it to IndexedDB.
+  const back = log.lines.length;
+  await page.keyboard.press("Escape");
+  await log.waitFor("the stored total of 3", (e) => e.ev === "store" && e.key === "ukupnometkova" && e.value === 3);
+  for (const end = Date.now() + 10000; ; await sleep(50)) {
+    if (log.lines.slice(back).some((l) => l.includes("saved in the browser's storage"))) break;
+    if (Date.now() > end) fail("the page never said the save reached the browser's storage");
+  }
+
+  // A reload reads it back.
+  const reloaded = new Console(page);
+  await page.reload({ waitUntil: "load" });
+  await reloaded.waitFor("main menu after the reload", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
+  await page.evaluate(() => Module.ccall("gunsim_state", null, ["string"], ["_gplay.ukupnometkova"]));
+  const total = await reloaded.waitFor("the total", (e) => e.ev === "state" && e.name === "_gplay.ukupnometkova");
+  if (total.value !== 3) fail("after the reload the total is " + total.value + ", not 3");
+  await page.screenshot({ path: path.join(shots, "menu-1280x720.png") });
+  const errors = [...log.lines, ...reloaded.lines].filter((l) => l.startsWith("page error"));
+  if (errors.length) fail("the page threw:\n" + errors.join("\n"));
+  console.log("web test: three shots by touch, total 3, kept over a reload");
+  console.log("web figures: " + JSON.stringify(figures));
+} finally {
+  await browser.close();
+  server.kill();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
