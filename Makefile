@@ -35,7 +35,8 @@ GUNSIM_CACHE ?= $(HOME)/.cache/gunsim
 WEB_DEPS     ?= $(GUNSIM_CACHE)/web-deps
 WEB_ADDRESS  ?= 127.0.0.1
 WEB_PORT     ?= 8080
-WEB_PACKAGES := emscripten dpkg-dev cmake make pkg-config python3 fonts-dejavu-core nodejs npm
+# tools/web/build-deps.sh installs the tools it builds with (emscripten among them) itself.
+WEB_PACKAGES := python3 fonts-dejavu-core
 WEB_TEST_PACKAGES := chromium
 WEB_ENV = EM_CONFIG=$(WEB_DEPS)/emscripten.config NODE_PATH=/usr/share/nodejs \
           PKG_CONFIG_LIBDIR=$(WEB_DEPS)/lib/pkgconfig
@@ -131,6 +132,7 @@ web-serve: web
 # total kept over a reload. Screenshots go to $(WEB_BUILD)/shots.
 web-test: web
 	@$(MAKE) --no-print-directory deps PACKAGES="$(WEB_TEST_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory deps PACKAGES="nodejs npm"
 	$(WEB_ENV) em++ -std=c++20 -fexceptions -O1 -I. engine/base/Chars.cpp tests/web/chars_check.cpp \
 	  -o $(WEB_BUILD)/chars_check.js
 	node --no-experimental-fetch $(WEB_BUILD)/chars_check.js

@@ -420,7 +420,7 @@ int App::play() {
 #ifdef __EMSCRIPTEN__
 void App::runInPage(const char* argv0) {
   if (start(argv0)) {
-    std::cerr << "gunsim: the game cannot start in this page\n";
+    EM_ASM(Module.gunsimPage.failed());
     return;
   }
   startClock();
@@ -556,6 +556,9 @@ int main(int argc, char** argv) {
     options = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const UsageError& e) {
     std::cerr << "gunsim: " << e.what() << "\n" << usageText();
+#ifdef __EMSCRIPTEN__
+    EM_ASM(Module.gunsimPage.failed());
+#endif
     return kUsage;
   }
   if (options.help) {

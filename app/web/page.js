@@ -47,8 +47,24 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
   };
 
+  // What the game wrote to its error stream, for the page to show if it cannot start.
+  var errors = [];
+  Module.printErr = function (text) {
+    console.error(text);
+    errors.push(text);
+  };
+  function showStatus(text) {
+    var status = document.getElementById("status");
+    if (status) status.textContent = text;
+  }
+  page.failed = function () {
+    showStatus("gunsim cannot start: " + (errors[0] || "see the browser's console"));
+  };
+
   // The first frame is on screen: the load is over.
   page.framed = function () {
+    var status = document.getElementById("status");
+    if (status) status.remove();
     page.firstFrameAt = performance.now();
     console.info("gunsim: first frame " + Math.round(page.firstFrameAt) + " ms after the page began to load");
   };

@@ -122,7 +122,7 @@ const { server, url } = await serve();
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gunsim-web-test-"));
 const args = [
   "--no-first-run", "--disable-background-networking", "--disable-component-update",
-  "--disable-sync", "--disable-quic", "--autoplay-policy=no-user-gesture-required",
+  "--disable-sync", "--disable-quic",
   // No GPU here: WebGL runs on the browser's software GPU.
   "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
 ];
@@ -142,7 +142,16 @@ try {
   // The splash passes by itself; the main menu, the handgun menu, the gun on show.
   await log.waitFor("main menu", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
   await sleep(800);
+  // A phone's browser holds the sound back until the player touches the page (headless Chromium
+  // lets it play, so it is held back here by hand); the first touch starts it.
+  const sound = () => page.evaluate(() => Object.values(AL.contexts || {}).map((c) => c && c.audioCtx.state).join());
+  await page.evaluate(() => Promise.all(Object.values(AL.contexts).map((c) => c.audioCtx.suspend())));
+  const soundBefore = await sound();
   await touch(page, "@_startMenu.handgun");
+  await sleep(300);
+  const soundAfter = await sound();
+  if (soundBefore !== "suspended" || soundAfter !== "running")
+    fail(`the sound should start with the first touch: it was "${soundBefore}", then "${soundAfter}"`);
   await log.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
   await sleep(1000);
   await touch(page, "HandgunMenu(Clone)");

@@ -23,7 +23,7 @@
 # (yaml-cpp also has its CMake config). Every .pc lists its dependencies in
 # Requires, so plain `pkg-config --libs` is a complete static link; add
 # -lopenal for sound and -sMINIFY_HTML=0 when emcc writes an .html (Debian's
-# emcc fails on its own HTML minifier). tools/web/smoke.sh shows a full link.
+# emcc fails on its own HTML minifier).
 set -euo pipefail
 
 [ $# -eq 1 ] || { echo "usage: $0 PREFIX" >&2; exit 64; }
@@ -195,11 +195,12 @@ cmake_build "$WORK/freetype" -DFT_REQUIRE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
   -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
 step SDL2
+# No shared objects: a page has no dlopen, and emscripten aborts the page on a call to it.
 (
   cd "$WORK/libsdl2"
   emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$PREFIX" \
     --enable-static --disable-shared --disable-pthreads --disable-assembly \
-    --disable-cpuinfo CFLAGS="-O2 -sUSE_SDL=0" >build-web.log
+    --disable-cpuinfo --disable-loadso CFLAGS="-O2 -sUSE_SDL=0" >build-web.log
   emmake make -j "$JOBS" >>build-web.log
   emmake make install >>build-web.log
 )
