@@ -230,6 +230,10 @@ void LocalGameServices::showAllLeaderboards() {
 }
 
 std::string LocalGameServices::localUserName() {
+#ifdef __EMSCRIPTEN__
+  // A page has no login of its own (emscripten calls everyone "web_user").
+  return "Player";
+#endif
   if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
   if (const char* user = std::getenv("USER"); user && *user) return user;
   return "Player";

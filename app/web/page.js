@@ -1,6 +1,6 @@
 // What the page does around the game: the saved files kept in IndexedDB, the flags from the
-// address, the sound and the full screen started by the first touch (browsers allow neither
-// before one), the phone's tilt, the camera torch and sharing. Runs before the game's own code.
+// address, the full screen started by the first touch (browsers allow none before one), the
+// phone's tilt, the camera torch and sharing. Runs before the game's own code.
 var Module = typeof Module !== "undefined" ? Module : {};
 
 (function () {
@@ -78,20 +78,15 @@ var Module = typeof Module !== "undefined" ? Module : {};
   });
   window.addEventListener("pagehide", function () { call("gunsim_page_hidden", [], []); });
 
-  // Sound waits for the first touch, click or key; a phone's full screen and landscape for the
-  // first touch.
+  // A phone's full screen and landscape wait for the first touch, the tilt for the first touch,
+  // click or key. (The sound starts then too: emscripten's OpenAL resumes itself on it.)
   function firstTouch(e) {
     ["pointerdown", "touchstart", "keydown"].forEach(function (t) {
       window.removeEventListener(t, firstTouch, true);
     });
-    if (typeof AL !== "undefined" && AL.contexts) {
-      for (var id in AL.contexts) {
-        var c = AL.contexts[id];
-        if (c && c.audioCtx && c.audioCtx.state !== "running") c.audioCtx.resume();
-      }
-    }
     var root = document.documentElement;
-    if (e.type === "touchstart" && root.requestFullscreen && !document.fullscreenElement) {
+    var touch = e.type === "touchstart" || e.pointerType === "touch";
+    if (touch && root.requestFullscreen && !document.fullscreenElement) {
       root.requestFullscreen({ navigationUI: "hide" }).then(function () {
         if (screen.orientation && screen.orientation.lock)
           return screen.orientation.lock("landscape");

@@ -152,6 +152,9 @@ try {
   const soundAfter = await sound();
   if (soundBefore !== "suspended" || soundAfter !== "running")
     fail(`the sound should start with the first touch: it was "${soundBefore}", then "${soundAfter}"`);
+  // A phone goes full screen on it.
+  if (!(await page.evaluate(() => document.fullscreenElement !== null)))
+    fail("the first touch did not take the page full screen");
   await log.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
   await sleep(1000);
   await touch(page, "HandgunMenu(Clone)");
