@@ -34,8 +34,8 @@ function findChromium() {
   fail("no chromium on PATH (set CHROMIUM)");
 }
 
-function serve() {
-  const server = spawn("python3", [path.join(here, "../../tools/web/serve.py"), folder, "--port", "0"], {
+function serve(served, port) {
+  const server = spawn("python3", [path.join(here, "../../tools/web/serve.py"), served, "--port", String(port)], {
     stdio: ["ignore", "pipe", "inherit"],
   });
   return new Promise((resolve, reject) => {
@@ -118,7 +118,9 @@ async function state(page, log, name) {
 }
 
 const chromium = findChromium();
-const { server, url } = await serve();
+const { server, url } = await serve(folder, 0);
+// The sample banner set on the address the scenes name: the banners come through the page's fetch.
+const banners = await serve(path.join(here, "../../tools/banner-server"), 8642);
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gunsim-web-test-"));
 const args = [
   "--no-first-run", "--disable-background-networking", "--disable-component-update",
@@ -141,6 +143,7 @@ try {
 
   // The splash passes by itself; the main menu, the handgun menu, the gun on show.
   await log.waitFor("main menu", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
+  await log.waitFor("a banner picture", (e) => e.ev === "download" && e.url.startsWith(banners.url) && e.url.endsWith(".png") && e.error === "");
   await sleep(800);
   // A phone's browser holds the sound back until the player touches the page (headless Chromium
   // lets it play, so it is held back here by hand); the first touch starts it.
@@ -232,5 +235,6 @@ try {
 } finally {
   await browser.close();
   server.kill();
+  banners.server.kill();
   fs.rmSync(profile, { recursive: true, force: true });
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Serves the browser build (build-web/) for playing and for the browser test.
+"""Serves the browser build (build-web/), or the banner files, for playing and for the tests.
 
   tools/web/serve.py FOLDER [--address 127.0.0.1] [--port 8080]
 
@@ -9,6 +9,7 @@ phone on the same network play. Port 0 picks a free one. The address served is p
 import argparse
 import functools
 import http.server
+import socket
 import sys
 
 
@@ -23,10 +24,22 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def end_headers(self):
         # A new build is picked up on the next load, not an old one from the browser's cache.
         self.send_header("Cache-Control", "no-cache")
+        # The files are public: the page, served on another port, may read the banner files.
+        self.send_header("Access-Control-Allow-Origin", "*")
         super().end_headers()
 
     def log_message(self, format, *args):
         pass
+
+
+def own_address():
+    """The address this machine is reached by on its network (no packet is sent to find it)."""
+    with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as probe:
+        try:
+            probe.connect(("192.0.2.1", 9))  # a documentation address: only the route is looked up
+            return probe.getsockname()[0]
+        except OSError:
+            return "<this machine's address>"
 
 
 def main():
@@ -41,10 +54,10 @@ def main():
     except OSError as e:
         sys.exit(f"web-serve: cannot serve on {args.address}:{args.port}: {e.strerror}")
     host, port = server.server_address[:2]
-    shown = "127.0.0.1" if host == "0.0.0.0" else host
-    print(f"gunsim is served at http://{shown}:{port}/", flush=True)
+    print(f"gunsim is served at http://{'127.0.0.1' if host == '0.0.0.0' else host}:{port}/",
+          flush=True)
     if host == "0.0.0.0":
-        print("  (on every address of this machine: from a phone, use this machine's own address)",
+        print(f"  and on this machine's other addresses: from a phone, http://{own_address()}:{port}/",
               flush=True)
     try:
         server.serve_forever()
