@@ -203,6 +203,10 @@ std::optional<Vec2> ScriptRunner::fingerPoint(const std::string& name) const {
 std::optional<Value> ScriptRunner::readState(const std::string& fullName) const {
   if (auto v = Registry::readStatic(fullName)) return v;
   if (fullName == "Time.timeScale") return Value::number(world_.time().timeScale);
+  if (fullName == "Input.acceleration") {
+    const Vec3 g = world_.input().acceleration();
+    return Value::list({Value::number(g.x), Value::number(g.y), Value::number(g.z)});
+  }
   if (fullName == "Time.fixedDeltaTime") return Value::number(world_.time().fixedDeltaTime);
   size_t dot = fullName.find('.');
   if (dot == std::string::npos) return std::nullopt;

@@ -60,8 +60,8 @@ class ScriptRunner {
   // What a NAME argument names: an active object by name, "@CLASS" (the object of the first live
   // behaviour of that class) or "@CLASS.FIELD" (the object that field references). Null if none.
   Object* resolve(const std::string& name) const;
-  // A registered static, Time.timeScale / Time.fixedDeltaTime, or a field of the first live
-  // behaviour of the class. Empty when nothing of that name can be read.
+  // A registered static, Time.timeScale / Time.fixedDeltaTime, Input.acceleration, or a field of
+  // the first live behaviour of the class. Empty when nothing of that name can be read.
   std::optional<Value> readState(const std::string& fullName) const;
   // The centre of a named active object's collider (or its origin) on screen, in pixels from the
   // bottom left, where a finger would go to touch it. Empty when there is none or no camera.

@@ -95,7 +95,9 @@ TEST_F(ScriptRun, TraceHoldsWhatTheScriptCausedInOrder) {
             "state Trigger.rounds\n"
             "host-answer Ask yes please\n"
             "message @Trigger ask\n"
-            "state Time.timeScale\n"));
+            "state Time.timeScale\n"
+            "tilt 0.5 0 -0.75\n"
+            "state Input.acceleration\n"));
   const std::vector<std::string> want = {
       R"j({"ev":"sound","obj":"Trigger","pitch":1,"f":2,)j",
       R"j({"ev":"host","method":"Flash","args":[""],"f":2,)j",
@@ -104,6 +106,7 @@ TEST_F(ScriptRun, TraceHoldsWhatTheScriptCausedInOrder) {
       R"j({"ev":"host","method":"Ask","args":[],"f":6,)j",
       R"j({"ev":"log","level":"warning","text":"answer yes please","f":6,)j",
       R"j({"ev":"state","name":"Time.timeScale","value":1,"f":6,)j",
+      R"j({"ev":"state","name":"Input.acceleration","value":[0.5,0,-0.75],"f":6,)j",
   };
   auto got = lines();
   ASSERT_EQ(got.size(), want.size()) << trace.str();

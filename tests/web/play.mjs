@@ -133,7 +133,7 @@ const browser = await puppeteer.launch({ executablePath: chromium, headless: tru
 const figures = {};
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: 1 });
   const log = new Console(page);
   const started = Date.now();
   await page.goto(url + "?trace=-", { waitUntil: "load" });
@@ -158,6 +158,15 @@ try {
   // A phone goes full screen on it.
   if (!(await page.evaluate(() => document.fullscreenElement !== null)))
     fail("the first touch did not take the page full screen");
+  // From then on the phone's tilt is the accelerometer: held in landscape (its top to the left),
+  // its right edge down, the sensor reads gravity's reaction toward its top; the game reads
+  // gravity toward the screen's right.
+  await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", { accelerationIncludingGravity: { x: 0, y: 9.81, z: 0 } })));
+  await sleep(100);
+  const tilt = await state(page, log, "Input.acceleration");
+  if (!(Math.abs(tilt[0] - 1) < 1e-3 && Math.abs(tilt[1]) < 1e-3 && Math.abs(tilt[2]) < 1e-3))
+    fail("a phone tipped to its right reads " + JSON.stringify(tilt) + ", not [1, 0, 0]");
+  await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", { accelerationIncludingGravity: { x: 0, y: 0, z: 9.81 } })));
   await log.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
   await sleep(1000);
   await touch(page, "HandgunMenu(Clone)");
@@ -183,7 +192,7 @@ try {
   const sparks = fired.filter((e) => e.ev === "emit" && e.obj === "SparkEFF").length;
   if (shotsHeard !== 3 || sparks !== 3) fail(`three shots wanted, the trace has ${shotsHeard} shot sounds and ${sparks} muzzle sparks`);
   await page.screenshot({ path: path.join(shots, "pistol-844x390.png") });
-  await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: 1 });
   await sleep(1500);
   await page.screenshot({ path: path.join(shots, "pistol-1280x720.png") });
 
