@@ -58,7 +58,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     if (status) status.textContent = text;
   }
   page.failed = function () {
-    showStatus("gunsim cannot start: " + (errors[0] || "see the browser's console"));
+    showStatus("gunsim cannot start: " + (errors[0] || "see the browser's console").replace(/^gunsim: /, ""));
   };
 
   // The first frame is on screen: the load is over.

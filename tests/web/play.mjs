@@ -6,6 +6,7 @@
 //
 //   node tests/web/play.mjs FOLDER     (FOLDER: the built page, build-web)
 //   CHROMIUM=/path/to/chromium to choose the browser; it is looked for on PATH otherwise.
+//   DEVICE_PIXEL_RATIO=3 draws the page at a phone's density (slower in a software browser).
 import { spawn, execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -117,6 +118,7 @@ async function state(page, log, name) {
   fail("no state line for " + name);
 }
 
+const pixelRatio = Number(process.env.DEVICE_PIXEL_RATIO || 1);
 const chromium = findChromium();
 const { server, url } = await serve(folder, 0);
 // The sample banner set on the address the scenes name: the banners come through the page's fetch.
@@ -133,7 +135,7 @@ const browser = await puppeteer.launch({ executablePath: chromium, headless: tru
 const figures = {};
 try {
   const page = await browser.newPage();
-  await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: pixelRatio });
   const log = new Console(page);
   const started = Date.now();
   await page.goto(url + "?trace=-", { waitUntil: "load" });
@@ -192,7 +194,7 @@ try {
   const sparks = fired.filter((e) => e.ev === "emit" && e.obj === "SparkEFF").length;
   if (shotsHeard !== 3 || sparks !== 3) fail(`three shots wanted, the trace has ${shotsHeard} shot sounds and ${sparks} muzzle sparks`);
   await page.screenshot({ path: path.join(shots, "pistol-844x390.png") });
-  await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: 1 });
+  await page.setViewport({ width: 1280, height: 720, hasTouch: true, isMobile: true, isLandscape: true, deviceScaleFactor: pixelRatio });
   await sleep(1500);
   await page.screenshot({ path: path.join(shots, "pistol-1280x720.png") });
 
