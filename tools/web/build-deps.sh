@@ -70,7 +70,7 @@ for pkg in emscripten dpkg-dev tcl cmake ninja-build make pkg-config; do
 done
 if [ -n "$need" ]; then
   # shellcheck disable=SC2086
-  $SUDO apt-get install -y -qq $need
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need
 fi
 
 step() { echo "== $1 ($(date +%T))"; }
