@@ -216,6 +216,15 @@ try {
   if (total !== 3) fail("after the reload the total is " + total + ", not 3");
   await page.screenshot({ path: path.join(shots, "menu-1280x720.png") });
 
+  // A touch on the banner opens the promoted app's store page in a new tab.
+  const tab = new Promise((resolve) => browser.once("targetcreated", resolve));
+  await touch(page, "@_bannerURL");
+  const opened = await Promise.race([tab, sleep(5000).then(() => null)]);
+  const asked = await reloaded.waitFor("the store page", (e) => e.ev === "url");
+  if (!opened) fail("the banner's page " + asked.url + " opened no tab");
+  await (await opened.page())?.close();
+  await page.bringToFront();
+
   // The busiest gun screen, for the figures: handgun 4 firing a held burst.
   await touch(page, "@_startMenu.handgun");
   await reloaded.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
