@@ -16,7 +16,9 @@ TEST(Chars, TextReadsAsANumberOnlyWhole) {
   for (const Read& c : kReads) {
     double d = 0;
     EXPECT_EQ(readDouble(c.text, d), c.result) << "'" << c.text << "'";
-    if (c.result == CharsResult::Number) EXPECT_EQ(d, c.value) << c.text;
+    if (c.result == CharsResult::Number) {
+      EXPECT_EQ(d, c.value) << c.text;
+    }
   }
 }
 
