@@ -445,7 +445,7 @@ void App::pageFrame() {
   if (going) return;
   emscripten_cancel_main_loop();
   finish(0);
-  std::cout << "gunsim: the game has ended; reload the page to play again" << std::endl;
+  EM_ASM(Module.gunsimPage.ended());
 }
 
 std::string App::where(const std::string& name) {

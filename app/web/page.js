@@ -57,6 +57,12 @@ var Module = typeof Module !== "undefined" ? Module : {};
     var status = document.getElementById("status");
     if (status) status.textContent = text;
   }
+  // The player quit: the last frame stays under a word on how to play again.
+  page.ended = function () {
+    var status = document.getElementById("status") || document.body.appendChild(document.createElement("div"));
+    status.id = "status";
+    status.textContent = "gunsim has ended. Reload the page to play again.";
+  };
   page.failed = function () {
     showStatus("gunsim cannot start: " + (errors[0] || "see the browser's console").replace(/^gunsim: /, ""));
   };
