@@ -84,7 +84,6 @@ class App {
   // The page is hidden (another tab, the phone locked, the page closing): what was played is
   // saved, since the page may never come back.
   void pageHidden();
-  void pageFrame();
   // For the page's tests and a developer's console: where a named object is on screen ("x y" in
   // pixels from the bottom left, empty when it is not there), and a value's state line.
   std::string where(const std::string& name);
@@ -117,6 +116,10 @@ class App {
   void startScene();
   void startClock();
   Loop::Parts loopParts(EventPump* events);
+#ifdef __EMSCRIPTEN__
+  // One of the page's frames, timed; a quit ends the game there.
+  void pageFrame();
+#endif
   int play();
   ScriptRunner::Hooks scriptHooks();
   void beforeFrame();

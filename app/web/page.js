@@ -8,10 +8,22 @@ var Module = typeof Module !== "undefined" ? Module : {};
   var page = {};
   Module.gunsimPage = page;
 
-  // ?trace=-&scene=shooting becomes --trace - --scene shooting; a name alone is a switch.
+  // ?trace=-&scene=shooting becomes --trace - --scene shooting; a name alone is a switch. A link
+  // from anywhere can carry flags, so only those that touch no file are taken: no other data
+  // folder, content, script or screenshot, and the trace only to the console.
+  var takes = {
+    scene: function (v) { return v !== ""; },
+    seed: function (v) { return /^\d+$/.test(v); },
+    trace: function (v) { return v === "-"; },
+    dev: function (v) { return v === ""; },
+  };
   var args = ["--data-dir", DATA, "--content", "/content",
               "--size", Math.max(64, innerWidth) + "x" + Math.max(64, innerHeight)];
   new URLSearchParams(location.search).forEach(function (value, key) {
+    if (!Object.prototype.hasOwnProperty.call(takes, key) || !takes[key](value)) {
+      console.warn("gunsim: the page does not take ?" + key + (value ? "=" + value : ""));
+      return;
+    }
     args.push("--" + key);
     if (value !== "") args.push(value);
   });

@@ -248,7 +248,16 @@ try {
   await page.touchscreen.touchEnd();
   figures.burstShots = reloaded.trace.filter((e) => e.ev === "sound" && e.obj === "Telo").length;
   await page.screenshot({ path: path.join(shots, "burst-1280x720.png") });
-  const errors = [...log.lines, ...reloaded.lines].filter((l) => l.startsWith("page error"));
+
+  // A link can carry flags, but none that names a file.
+  const linked = new Console(page);
+  await page.goto(url + "?screenshot=/data/settings.db&frames=2&scene=shooting&trace=-", { waitUntil: "load" });
+  await linked.waitFor("the range", (e) => e.ev === "scene" && e.name === "shooting");
+  const args = await page.evaluate(() => Module.arguments.join(" "));
+  if (/screenshot|frames/.test(args) || !linked.lines.some((l) => l.includes("does not take ?screenshot")))
+    fail("a link's flags reached the game: " + args);
+
+  const errors = [...log.lines, ...reloaded.lines, ...linked.lines].filter((l) => l.startsWith("page error"));
   if (errors.length) fail("the page threw:\n" + errors.join("\n"));
   console.log("web test: three shots by touch, total 3, kept over a reload");
   console.log("web figures: " + JSON.stringify(figures));
