@@ -103,6 +103,19 @@ async function touch(page, name, holdMs = 120) {
   await page.touchscreen.touchEnd();
 }
 
+// In the handgun menu: on to handgun n (the menu opens on a random one), and into its screen.
+async function pickHandgun(page, log, n) {
+  await log.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
+  await sleep(1000);
+  for (let i = 0; i < 13 && (await state(page, log, "_gameControl.gunNum")) !== n; ++i) {
+    await touch(page, "nextArrow");
+    await sleep(400);
+  }
+  await touch(page, "HandgunMenu(Clone)");
+  await log.waitFor("handgun " + n, (e) => e.ev === "spawn" && e.name === n + "(Clone)");
+  await sleep(1500);
+}
+
 async function frameStats(page) {
   return JSON.parse(await page.evaluate(() => Module.ccall("gunsim_frame_stats", "string", [], [])));
 }
@@ -169,11 +182,8 @@ try {
   if (!(Math.abs(tilt[0] - 1) < 1e-3 && Math.abs(tilt[1]) < 1e-3 && Math.abs(tilt[2]) < 1e-3))
     fail("a phone tipped to its right reads " + JSON.stringify(tilt) + ", not [1, 0, 0]");
   await page.evaluate(() => window.dispatchEvent(new DeviceMotionEvent("devicemotion", { accelerationIncludingGravity: { x: 0, y: 0, z: 9.81 } })));
-  await log.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
-  await sleep(1000);
-  await touch(page, "HandgunMenu(Clone)");
-  await log.waitFor("a pistol", (e) => e.ev === "spawn" && /^[1-6]\(Clone\)$/.test(e.name));
-  await sleep(1500);
+  // The Beretta (the simple pistol of the six has no panel).
+  await pickHandgun(page, log, 1);
 
   // Magazine in, safety off, rack, three shots.
   const before = log.lines.length;
@@ -227,15 +237,7 @@ try {
 
   // The busiest gun screen, for the figures: handgun 4 firing a held burst.
   await touch(page, "@_startMenu.handgun");
-  await reloaded.waitFor("handgun menu", (e) => e.ev === "spawn" && e.name === "HandgunMenu(Clone)");
-  await sleep(1000);
-  for (let i = 0; i < 13 && (await state(page, reloaded, "_gameControl.gunNum")) !== 4; ++i) {
-    await touch(page, "nextArrow");
-    await sleep(400);
-  }
-  await touch(page, "HandgunMenu(Clone)");
-  await reloaded.waitFor("handgun 4", (e) => e.ev === "spawn" && e.name === "4(Clone)");
-  await sleep(1500);
+  await pickHandgun(page, reloaded, 4);
   for (const control of ["magInBtn", "safetyBtn", "safetyBtn", "rackBtn"]) {
     await touch(page, control);
     await sleep(600);
