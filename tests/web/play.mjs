@@ -221,6 +221,7 @@ try {
   const reloaded = new Console(page);
   await page.reload({ waitUntil: "load" });
   await reloaded.waitFor("main menu after the reload", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
+  figures.reloadFirstFrameMs = await page.evaluate(() => Math.round(Module.gunsimPage.firstFrameAt));
   await sleep(1000);
   const total = await state(page, reloaded, "_gplay.ukupnometkova");
   if (total !== 3) fail("after the reload the total is " + total + ", not 3");

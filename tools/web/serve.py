@@ -8,9 +8,15 @@ phone on the same network play. Port 0 picks a free one. The address served is p
 """
 import argparse
 import functools
+import gzip
 import http.server
+import os
 import socket
 import sys
+import threading
+
+# The big files go compressed to a browser that takes gzip: half the bytes to a phone.
+COMPRESSED = (".wasm", ".data", ".js")
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -20,6 +26,28 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".data": "application/octet-stream",
     }
+
+    packed = {}  # (path, modified, size) -> gzip bytes, made once
+    packing = threading.Lock()
+
+    def do_GET(self):
+        path = self.translate_path(self.path)
+        wants = "gzip" in self.headers.get("Accept-Encoding", "")
+        if not (wants and path.endswith(COMPRESSED) and os.path.isfile(path)):
+            return super().do_GET()
+        st = os.stat(path)
+        key = (path, st.st_mtime_ns, st.st_size)
+        with self.packing:
+            body = self.packed.get(key)
+            if body is None:
+                with open(path, "rb") as f:
+                    body = self.packed[key] = gzip.compress(f.read(), compresslevel=6)
+        self.send_response(200)
+        self.send_header("Content-Type", self.guess_type(path))
+        self.send_header("Content-Encoding", "gzip")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
 
     def end_headers(self):
         # A new build is picked up on the next load, not an old one from the browser's cache.
