@@ -140,6 +140,8 @@ const profile = fs.mkdtempSync(path.join(os.tmpdir(), "gunsim-web-test-"));
 const args = [
   "--no-first-run", "--disable-background-networking", "--disable-component-update",
   "--disable-sync", "--disable-quic",
+  // A camera the page may open without asking (its torch is faked below).
+  "--use-fake-ui-for-media-stream", "--use-fake-device-for-media-stream",
   // No GPU here: WebGL runs on the browser's software GPU.
   "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
 ];
@@ -236,7 +238,28 @@ try {
   await (await opened.page())?.close();
   await page.bringToFront();
 
-  // The busiest gun screen, for the figures: handgun 4 firing a held burst.
+  // The flashlight: the settings' FLASHLIGHT asks for the camera, the page opens it and, as its
+  // track has a torch (this one's is faked: a test camera has none), the game is told yes.
+  await page.evaluate(() => {
+    window.torchLit = 0;
+    const capabilities = MediaStreamTrack.prototype.getCapabilities;
+    MediaStreamTrack.prototype.getCapabilities = function () {
+      return { ...(capabilities ? capabilities.call(this) : {}), torch: true };
+    };
+    MediaStreamTrack.prototype.applyConstraints = function (c) {
+      if (c?.advanced?.[0]?.torch) ++window.torchLit;
+      return Promise.resolve();
+    };
+  });
+  await touch(page, "settingsBtn");
+  await sleep(800);
+  await touch(page, "flashBtn");
+  await reloaded.waitFor("the camera question", (e) => e.ev === "host" && e.method === "RequestCameraPremission");
+  await reloaded.waitFor("the flashlight on", (e) => e.ev === "store" && e.key === "FlashUkljucen" && e.value === 1);
+  await touch(page, "closeBtn");
+  await sleep(800);
+
+  // The busiest gun screen, for the figures: handgun 4 firing a held burst, lighting the torch.
   await touch(page, "@_startMenu.handgun");
   await pickHandgun(page, reloaded, 4);
   for (const control of ["magInBtn", "safetyBtn", "safetyBtn", "rackBtn"]) {
@@ -250,6 +273,10 @@ try {
   figures.burstFrames = await frameStats(page);
   await page.touchscreen.touchEnd();
   figures.burstShots = reloaded.trace.filter((e) => e.ev === "sound" && e.obj === "Telo").length;
+  const flashes = reloaded.trace.filter((e) => e.ev === "host" && e.method === "Flash").length;
+  await sleep(200);
+  const lit = await page.evaluate(() => window.torchLit);
+  if (!(flashes > 0 && lit === flashes)) fail(`the burst flashed ${flashes} times and lit the torch ${lit}`);
   await page.screenshot({ path: path.join(shots, "burst-1280x720.png") });
 
   // A link can carry flags, but none that names a file.
