@@ -239,9 +239,12 @@ try {
   await page.bringToFront();
 
   // The flashlight: the settings' FLASHLIGHT asks for the camera, the page opens it and, as its
-  // track has a torch (this one's is faked: a test camera has none), the game is told yes.
+  // track has a torch (this one's is faked: a test camera has none), the game is told yes. The
+  // vibration goes on too; a desktop browser has no motor, so the page's buzzes are counted.
   await page.evaluate(() => {
     window.torchLit = 0;
+    window.buzzes = [];
+    navigator.vibrate = (ms) => window.buzzes.push(ms) > 0;
     const capabilities = MediaStreamTrack.prototype.getCapabilities;
     MediaStreamTrack.prototype.getCapabilities = function () {
       return { ...(capabilities ? capabilities.call(this) : {}), torch: true };
@@ -254,6 +257,7 @@ try {
   await touch(page, "settingsBtn");
   await sleep(800);
   await touch(page, "flashBtn");
+  await touch(page, "vibrBtn");
   await reloaded.waitFor("the camera question", (e) => e.ev === "host" && e.method === "RequestCameraPremission");
   await reloaded.waitFor("the flashlight on", (e) => e.ev === "store" && e.key === "FlashUkljucen" && e.value === 1);
   await touch(page, "closeBtn");
@@ -277,6 +281,9 @@ try {
   await sleep(200);
   const lit = await page.evaluate(() => window.torchLit);
   if (!(flashes > 0 && lit === flashes)) fail(`the burst flashed ${flashes} times and lit the torch ${lit}`);
+  const vibrations = reloaded.trace.filter((e) => e.ev === "host" && e.method === "Vibrate").length;
+  const buzzes = await page.evaluate(() => window.buzzes.length);
+  if (!(vibrations > 0 && buzzes === vibrations)) fail(`the game asked for ${vibrations} vibrations and the phone buzzed ${buzzes} times`);
   await page.screenshot({ path: path.join(shots, "burst-1280x720.png") });
 
   // A link can carry flags, but none that names a file.
