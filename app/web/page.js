@@ -29,13 +29,16 @@ var Module = typeof Module !== "undefined" ? Module : {};
   });
   Module.arguments = args;
 
-  // The data folder is read back from IndexedDB before the game starts.
+  // The data folder is read back from IndexedDB before the game starts. If it cannot be, nothing
+  // is written back either: this run's empty folder would replace what was kept.
+  var readBack = false;
   Module.preRun = (Module.preRun || []).concat(function () {
     FS.mkdir(DATA);
     FS.mount(IDBFS, {}, DATA);
     addRunDependency("gunsim-data");
     FS.syncfs(true, function (err) {
-      if (err) console.warn("gunsim: the saved games could not be read back:", err);
+      readBack = !err;
+      if (err) console.warn("gunsim: the browser's storage cannot be read; this run keeps nothing:", err);
       removeRunDependency("gunsim-data");
     });
   });
@@ -43,6 +46,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
   // One copy to IndexedDB at a time; a save during one is copied once it is done.
   var copying = false, again = false;
   page.keepFiles = function () {
+    if (!readBack) return;
     if (copying) {
       again = true;
       return;
@@ -59,11 +63,11 @@ var Module = typeof Module !== "undefined" ? Module : {};
     });
   };
 
-  // What the game wrote to its error stream, for the page to show if it cannot start.
-  var errors = [];
+  // The first line the game wrote to its error stream, for the page to show if it cannot start.
+  var firstError = null;
   Module.printErr = function (text) {
     console.error(text);
-    errors.push(text);
+    if (firstError === null) firstError = text;
   };
   function showStatus(text) {
     var status = document.getElementById("status");
@@ -76,7 +80,7 @@ var Module = typeof Module !== "undefined" ? Module : {};
     status.textContent = "gunsim has ended. Reload the page to play again.";
   };
   page.failed = function () {
-    showStatus("gunsim cannot start: " + (errors[0] || "see the browser's console").replace(/^gunsim: /, ""));
+    showStatus("gunsim cannot start: " + (firstError || "see the browser's console").replace(/^gunsim: /, ""));
   };
 
   // The first frame is on screen: the load is over.
@@ -96,8 +100,9 @@ var Module = typeof Module !== "undefined" ? Module : {};
   });
   window.addEventListener("pagehide", function () { call("gunsim_page_hidden", [], []); });
 
-  // A phone's full screen and landscape wait for the first touch, the tilt for the first touch,
-  // click or key. (The sound starts then too: emscripten's OpenAL resumes itself on it.)
+  // The first touch takes a phone full screen, in landscape; the first touch, click or key asks
+  // for the tilt (iOS asks only then). The sound starts then too: emscripten's OpenAL resumes
+  // itself on it.
   function firstTouch(e) {
     ["pointerdown", "touchstart", "keydown"].forEach(function (t) {
       window.removeEventListener(t, firstTouch, true);

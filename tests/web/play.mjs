@@ -276,15 +276,49 @@ try {
   await sleep(1500);
   figures.burstFrames = await frameStats(page);
   await page.touchscreen.touchEnd();
+  await sleep(300);  // the last shot of the burst, and the page's answers to it
   figures.burstShots = reloaded.trace.filter((e) => e.ev === "sound" && e.obj === "Telo").length;
   const flashes = reloaded.trace.filter((e) => e.ev === "host" && e.method === "Flash").length;
-  await sleep(200);
   const lit = await page.evaluate(() => window.torchLit);
   if (!(flashes > 0 && lit === flashes)) fail(`the burst flashed ${flashes} times and lit the torch ${lit}`);
   const vibrations = reloaded.trace.filter((e) => e.ev === "host" && e.method === "Vibrate").length;
   const buzzes = await page.evaluate(() => window.buzzes.length);
   if (!(vibrations > 0 && buzzes === vibrations)) fail(`the game asked for ${vibrations} vibrations and the phone buzzed ${buzzes} times`);
   await page.screenshot({ path: path.join(shots, "burst-1280x720.png") });
+
+  // Back to the menu: the burst is counted and kept.
+  const withBurst = 3 + figures.burstShots;
+  const burstBack = reloaded.lines.length;
+  await page.keyboard.press("Escape");
+  await reloaded.waitFor("the total with the burst", (e) => e.ev === "store" && e.key === "ukupnometkova" && e.value === withBurst);
+  for (const end = Date.now() + 10000; !reloaded.lines.slice(burstBack).some((l) => l.includes("saved in the browser's storage")); await sleep(50))
+    if (Date.now() > end) fail("the burst's total never reached the browser's storage");
+
+  // A page that cannot read the browser's storage at its start (the data folder's first open
+  // fails) plays, but writes nothing back over what was kept.
+  const unread = await browser.newPage();
+  await unread.setViewport({ width: 844, height: 390, hasTouch: true, isMobile: true, isLandscape: true });
+  await unread.evaluateOnNewDocument(() => {
+    const open = indexedDB.open.bind(indexedDB);
+    let first = true;
+    indexedDB.open = (name, ...rest) => {
+      if (!first || name !== "/data") return open(name, ...rest);
+      first = false;
+      throw new DOMException("the storage is busy", "UnknownError");
+    };
+  });
+  const unreadLog = new Console(unread);
+  await unread.goto(url + "?trace=-", { waitUntil: "load" });
+  await unreadLog.waitFor("main menu without the storage", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
+  await sleep(2000);  // past the save that follows the menu's stores
+  if (!unreadLog.lines.some((l) => l.includes("storage cannot be read")) || unreadLog.lines.some((l) => l.includes("saved in the browser's storage")))
+    fail("a page that could not read the storage still wrote to it:\n" + unreadLog.lines.filter((l) => !l.startsWith("{")).join("\n"));
+  await unread.close();
+  const kept = new Console(page);
+  await page.reload({ waitUntil: "load" });
+  await kept.waitFor("main menu after the unread page", (e) => e.ev === "spawn" && e.name === "Menu(Clone)", 60);
+  await sleep(1000);
+  if ((await state(page, kept, "_gplay.ukupnometkova")) !== withBurst) fail("the total did not survive a page that could not read it");
 
   // A link can carry flags, but none that names a file.
   const linked = new Console(page);
