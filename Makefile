@@ -138,6 +138,11 @@ web-test: web
 	node --no-experimental-fetch $(WEB_BUILD)/chars_check.js
 	cd tests/web && npm ci --no-audit --no-fund --silent
 	node tests/web/play.mjs $(WEB_BUILD)
+	@# The desktop's figure for the same screen, beside the page's, when the benchmarks are built.
+	@if [ -x $(BUILD)/bench/pistol/bench_pistol ]; then \
+	  $(BUILD)/bench/pistol/bench_pistol --benchmark_filter='BusiestGunScreen/1280/720' \
+	    --benchmark_min_time=0.2 2>/dev/null | grep BusiestGunScreen; \
+	else echo "desktop figures: build the benchmarks (make test) to see them beside the page's"; fi
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_min_time=0.2; done
